@@ -1,0 +1,56 @@
+// File and drive operations that report one status word instead of failing:
+// 0 success, 1..18 a DOS error number, 19 + code a device error, -1 incomplete.
+// Names are DOS names ("DATA.LZW", "A:DATA.LZW"), cut at 79 characters and
+// mapped to host paths through the drive map of HOST.CNF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zam::files {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kWriteProtected = 19;
+inline constexpr int kDriveNotReady = 21;
+inline constexpr int kIncomplete = -1;
+
+void FILE_COPY(std::string_view source, std::string_view target, int& status);
+void FILE_DELETE(std::string_view name, int& status);
+void FILE_EXISTS(std::string_view name, int& result);  // -1 exists and readable, 0 otherwise
+void FILE_RENAME(std::string_view old_name, std::string_view new_name, int& status);
+void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status);
+// access 0 read, 1 write, 2 read/write
+void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int& status);
+void FILE_CLOSE(int handle);
+void FILE_WRITE_TEXT(int handle, std::string_view text, int& count, int& status);
+void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& done, int& status);
+void FILE_WRITE_BLOCK(int handle, const void* block, std::int64_t bytes, std::int64_t& done, int& status);
+void FILE_COMMIT(int handle, int& status);
+void FIND_FIRST(std::string_view pattern, int attributes, int& status);
+void FIND_NEXT(int& status);
+void FOUND_SIZE(std::int64_t& size);
+std::string FOUND_NAME();
+void CURRENT_DRIVE(std::string& text);
+
+// A file that replaces another: written under a temporary name in the same
+// directory; commit syncs it and renames it over the old name, so the old file
+// stays whole until the new one is complete.
+void replace_open(std::string_view name, int& handle, int& status);
+void replace_commit(int handle, int& status);
+void replace_abandon(int handle);
+// Closes every handle still open, committing pending replacements (done just
+// before a program hands over to the next).
+void close_all_files(int& status);
+
+// The host path a DOS name maps to ("" with status when the drive is unknown).
+std::string host_path(std::string_view dos_name, int& status);
+
+}  // namespace zam::files
