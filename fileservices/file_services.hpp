@@ -50,6 +50,9 @@ void replace_abandon(int handle);
 // before a program hands over to the next).
 void close_all_files(int& status);
 
+// The status word for a host errno value (the one mapping table of the library).
+int status_from_errno(int error_number);
+
 // The host path a DOS name maps to ("" with status when the drive is unknown).
 std::string host_path(std::string_view dos_name, int& status);
 

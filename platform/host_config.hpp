@@ -1,0 +1,47 @@
+// HOST.CNF: how the emulated PC maps onto this machine (drives, printer ports,
+// sound, clock setting, blink). Optional KEY = VALUE lines in the package
+// directory, '#' comments; unknown keys are reported once and ignored.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zam::platform {
+
+struct DriveMapping {
+  bool configured = false;  // the letter exists
+  std::string directory;    // host directory of the drive's root
+  bool removable = false;   // ready only while a medium is mounted there
+};
+
+enum class PrinterKind { kNone, kFile, kDevice, kCups };
+
+struct PrinterMapping {
+  PrinterKind kind = PrinterKind::kNone;
+  std::string target;  // file path, device path or queue name
+};
+
+enum class SoundMode { kAuto, kPcm, kConsole, kBell, kOff };
+enum class BlinkMode { kBlink, kBright, kIgnore };
+
+struct HostConfig {
+  std::array<DriveMapping, 6> drives{};  // A..F
+  std::array<PrinterMapping, 3> printers{};  // LPT1..LPT3
+  SoundMode sound = SoundMode::kAuto;
+  bool set_clock = true;
+  BlinkMode blink = BlinkMode::kBlink;
+  // Unknown keys and bad values, one line each, for reporting once.
+  std::vector<std::string> warnings;
+};
+
+// Defaults (C = package_dir, LPT1 = FILE:LPT1.PRN) overlaid with the text of a HOST.CNF.
+HostConfig parse_host_config(std::string_view text, const std::string& package_dir);
+// The configuration of this run: read once from ./HOST.CNF (defaults when absent).
+const HostConfig& host_config();
+// Replace the configuration (test fixtures), or drop it so it is read again.
+void set_host_config(const HostConfig& config);
+void reload_host_config();
+
+}  // namespace zam::platform
