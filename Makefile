@@ -25,9 +25,12 @@ clang: deps
 	@cmake -S . -B build-clang $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-clang -j $(JOBS)
 
+# No test may change the host clock: the suite runs without the right to set it.
+NO_CLOCK := $(shell command -v setpriv >/dev/null 2>&1 && echo setpriv --bounding-set=-sys_time --inh-caps=-sys_time)
+
 test: test-build clang
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS)
+		$(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
 	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZAM_TESTS=OFF -DZAM_BENCH=ON >/dev/null
