@@ -1,0 +1,34 @@
+// INVNTORY.DAT: the records 1..k of the inventory list, 44 bytes each, where k
+// is the last line with a description; no header. An empty list is stored by
+// deleting the file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "inventory/inventory_list.hpp"
+
+namespace zam::inventory {
+
+inline constexpr std::string_view kInventoryFileName = "INVNTORY.DAT";
+
+// Fills list from a file image: a fresh list overlaid with up to 32,340 bytes
+// of bytes; a partial last record fills only the front of its record.
+void decode_inventory_file(std::span<const std::uint8_t> bytes, InventoryList& list);
+// The file image of list (44 x k bytes; empty when no line has a description).
+std::vector<std::uint8_t> encode_inventory_file(const InventoryList& list);
+
+// Makes a fresh program-wide list and fills it from INVNTORY.DAT (read only).
+// A missing or unreadable file leaves the list empty. Returns the status word
+// of the open or read (0 also when the file does not exist).
+int LOAD_INVENTORY();
+
+// Writes the program-wide list to INVNTORY.DAT through a temporary file that
+// replaces the old one only when complete, or deletes the file when the list
+// is empty. Returns 0, or the status word of the failed step (the old file is
+// then left as it was).
+int SAVE_INVENTORY();
+
+}  // namespace zam::inventory
