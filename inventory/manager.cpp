@@ -1,0 +1,124 @@
+#include "inventory/manager.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "inventory/edit_screen.hpp"
+#include "inventory/inventory_file.hpp"
+#include "inventory/inventory_print.hpp"
+#include "inventory/inventory_sort.hpp"
+#include "platform/pc.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::inventory {
+
+namespace {
+
+constexpr int kAttrPrinting = 240;  // blinking black on white
+constexpr int kAttrPrintHint = 23;  // white on blue
+
+constexpr std::string_view kTitle = "INVENTORY MANAGER FOR ZAM II";
+constexpr std::string_view kMenuPrompt = "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):";
+
+void title_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  platform::console_color(14, 0);
+  ui::QOX_BOX(2, 20, 4, 60, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT(kTitle, 3, 0, ui::kAttrNormal, 0);
+}
+
+std::string menu_footer() {
+  return std::string(" ESC = QUIT ") + "\xB3" + std::string(54, ' ') + "\xB3" + " F10 = QUIT ";
+}
+
+void ask(std::string_view text, int row) {
+  std::string question(text);
+  int column = 0;
+  ui::ASK_YES_NO(question, row, column, ui::EndingKeys::kInventory);
+}
+
+}  // namespace
+
+void SHOW_INVENTORY_MENU() {
+  title_screen();
+  ui::QOX_BOX(6, 8, 18, 72, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT("EDIT  - Create Or Change The Inventory List", 8, 0, ui::kAttrField, 0);
+  ui::QOX_DISP_AT("PRINT - Print A Copy Of The Inventory List ", 10, 0, ui::kAttrField, 0);
+  ui::QOX_DISP_AT("SORT  - The Inventory List By Descriptions ", 12, 0, ui::kAttrField, 0);
+  ui::QOX_DISP_AT("QUIT  - Exit This Inventory Program        ", 14, 0, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(menu_footer(), 25, 1, ui::kAttrReverse, 0);
+}
+
+void PRINT_CHOICE() {
+  ui::SOUND_INVALID();
+  ask("Hit 'ENTER' When Your Printer Is Ready... ", 22);
+  if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return;
+  ui::QOX_DISP_AT(" PRINTING INVENTORY LIST ", 21, 0, kAttrPrinting, 0);
+  ui::QOX_DISP_AT("(Press 'ESC' To Quit Printing)", 23, 0, kAttrPrintHint, 0);
+  platform::show_cursor(false);
+  const int status = PRINT_INVENTORY();
+  ui::QOX_DISP_AT(std::string(30, ' '), 22, 0, kAttrPrintHint, 0);
+  if (status != 0) {
+    // The printer port could not be written: the list did not reach it.
+    ui::SOUND_ALARM();
+    ask("PRINTER ERROR - THE LIST WAS NOT PRINTED:", 22);
+  }
+}
+
+void SORT_CHOICE() {
+  ui::QOX_DISP_AT(" SORTING INVENTORY LIST ", 22, 0, ui::kAttrWorking, 0);
+  SORT_INVENTORY();
+  ui::SOUND_SUCCESS();
+  ask(" FILE HAS BEEN SORTED: ", 22);
+}
+
+void QUIT_INVENTORY() {
+  ui::SOUND_INVALID();
+  ask(" SAVE ENTRIES TO THE INVENTORY FILE? (Y/N): ", 22);
+  if (ui::ANSWER_KEY == "Y") {
+    ui::QOX_BOX(21, 25, 23, 54, ui::kAttrNotice, ui::kAttrNormal);
+    ui::QOX_DISP_AT("SAVING INVENTORY DATA: ", 22, 0, ui::kAttrWorking, 1);
+    const int status = SAVE_INVENTORY();
+    if (status != 0) {
+      // The list could not be written: the old file is still there, and the
+      // user must know that the changes of this run are not in it.
+      ui::SOUND_ALARM();
+      ui::SHOW_MESSAGE_BOX("ERROR WRITING INVNTORY.DAT - NOT SAVED");
+      ui::PRESS_ANY_KEY(23);
+    }
+  }
+  ui::QOX_BOX(21, 14, 23, 66, ui::kAttrNotice, ui::kAttrNormal);
+  ui::QOX_DISP_AT("STANDBY" + std::string(32, ' ') + "STANDBY", 22, 0, ui::kAttrWorking, 0);
+  ui::QOX_DISP_AT("LOADING RECONFIGURE MODULE", 22, 0, ui::kAttrNormal, 0);
+  platform::set_cursor_position(25, 80);
+  platform::show_cursor(false);
+}
+
+void INVENTORY_MANAGER() {
+  title_screen();
+  ui::QOX_BOX(10, 25, 12, 54, ui::kAttrNotice, ui::kAttrNormal);
+  ui::QOX_DISP_AT("LOADING INVENTORY DATA: ", 11, 0, ui::kAttrWorking, 1);
+  LOAD_INVENTORY();
+
+  for (;;) {
+    SHOW_INVENTORY_MENU();
+    ui::QOX_DISP_AT(kMenuPrompt, 16, 0, ui::kAttrNormal, 1);
+    ui::GET_KEY_FROM("EPQS", ui::EndingKeys::kInventory);
+    if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF10) break;
+    if (ui::EXIT_KEY != 0) continue;
+    if (ui::ANSWER_KEY == "E") {
+      EDIT_INVENTORY();
+    } else if (ui::ANSWER_KEY == "P") {
+      PRINT_CHOICE();
+    } else if (ui::ANSWER_KEY == "S") {
+      SORT_CHOICE();
+    } else if (ui::ANSWER_KEY == "Q") {
+      break;
+    }
+  }
+  QUIT_INVENTORY();
+}
+
+}  // namespace zam::inventory

@@ -1,0 +1,206 @@
+#include "inventory/startup.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileservices/file_services.hpp"
+#include "inventory/manager.hpp"
+#include "platform/keys.hpp"
+#include "platform/pc.hpp"
+#include "platform/printer.hpp"
+#include "printing/printer_codes.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::inventory {
+
+namespace {
+
+constexpr std::size_t kRequestLines = 5;  // the request and four values for it
+constexpr std::size_t kSettingsLines = kSettingCount + 1;
+// No request or settings file of the package comes near this; a larger file is
+// read only this far.
+constexpr std::int64_t kMaxTextBytes = 1 << 20;
+constexpr std::size_t kMaxTypedRequest = 255;
+constexpr char kEndOfFile = 26;
+
+ZamtwoState state;
+
+// The first bytes of a text file (through the file services); false when it
+// cannot be opened.
+bool read_text_file(std::string_view name, std::string& bytes) {
+  int handle = 0;
+  int status = 0;
+  files::FILE_OPEN(name, 0, 0, handle, status);
+  if (status != files::kOk) return false;
+  bytes.clear();
+  std::vector<char> block(4096);
+  while (static_cast<std::int64_t>(bytes.size()) < kMaxTextBytes) {
+    std::int64_t done = 0;
+    files::FILE_READ_BLOCK(handle, block.data(), static_cast<std::int64_t>(block.size()), done, status);
+    if (done > 0) bytes.append(block.data(), static_cast<std::size_t>(done));
+    if (done < static_cast<std::int64_t>(block.size()) || (status != files::kOk && status != files::kIncomplete))
+      break;
+  }
+  files::FILE_CLOSE(handle);
+  return true;
+}
+
+std::string upper_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string without_blanks_around(const std::string& text) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  std::size_t last = text.size();
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
+
+// One line typed at the console, echoed as it is typed; Backspace takes back
+// the last character and Enter ends the line.
+std::string typed_line() {
+  std::string line;
+  for (;;) {
+    int character = 0;
+    int scan = 0;
+    platform::WAIT_KEY(character, scan);
+    if (character == 13) {
+      platform::console_print("\r");
+      return line;
+    }
+    if (character == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      auto& cursor = platform::screen().cursor;
+      if (cursor.col > 1) {
+        const int row = cursor.row;
+        const int col = cursor.col - 1;
+        platform::WRITE_TEXT(" ", row, col, platform::screen().console_attr);
+        platform::set_cursor_position(row, col);
+      }
+      continue;
+    }
+    if (character < 32 || line.size() >= kMaxTypedRequest) continue;
+    line.push_back(static_cast<char>(character));
+    platform::console_print(std::string(1, static_cast<char>(character)));
+  }
+}
+
+// A message the user must see before the program ends.
+void tell_user(const std::string& message) {
+  ui::SOUND_ALARM();
+  ui::SHOW_MESSAGE_BOX(message);
+  ui::PRESS_ANY_KEY(23);
+}
+
+void hand_over(const std::string& program) {
+  int status = 0;
+  files::close_all_files(status);
+  platform::printer_close(printing::kPrinterLpt1);
+  const int start_status = platform::START_PROGRAM(program);
+  if (start_status == 0) {
+    state.outcome = ZamtwoOutcome::kHandedOver;
+    return;
+  }
+  state.outcome = ZamtwoOutcome::kStartFailed;
+  state.start_status = start_status;
+  tell_user("CANNOT START " + program);
+  platform::show_cursor(false);
+}
+
+}  // namespace
+
+ZamtwoState& zamtwo() { return state; }
+
+void reset_zamtwo() { state = ZamtwoState{}; }
+
+std::vector<std::string> text_lines(std::string_view bytes, std::size_t max_lines) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && lines.size() < max_lines) {
+    if (bytes[i] == kEndOfFile) break;
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != kEndOfFile) ++end;
+    lines.emplace_back(bytes.substr(i, end - i));
+    i = end;
+    if (i < bytes.size() && bytes[i] == '\r') ++i;
+    if (i < bytes.size() && bytes[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+void READ_REQUEST() {
+  int exists = 0;
+  files::FILE_EXISTS(kRequestFile, exists);
+  if (exists != 0) {
+    std::string bytes;
+    state.request.clear();
+    if (read_text_file(kRequestFile, bytes)) {
+      // The lines after the first carry values the manager has no use for.
+      const std::vector<std::string> lines = text_lines(bytes, kRequestLines);
+      if (!lines.empty()) state.request = lines.front();
+    }
+    int status = 0;
+    files::FILE_DELETE(kRequestFile, status);
+    return;
+  }
+  platform::console_clear();
+  platform::console_print("Please Press Enter Key: ");
+  state.request = typed_line();
+}
+
+bool READ_SETTINGS() {
+  int exists = 0;
+  files::FILE_EXISTS(kSettingsFile, exists);
+  if (exists == 0) return false;
+  std::string bytes;
+  if (!read_text_file(kSettingsFile, bytes)) return false;
+  const std::vector<std::string> lines = text_lines(bytes, kSettingsLines);
+  for (std::size_t k = 1; k < lines.size(); ++k) state.settings[k] = without_blanks_around(lines[k]);
+  return true;
+}
+
+int RUN_ZAMTWO() {
+  READ_REQUEST();
+  const std::string request = upper_case(state.request);
+  if (request != kInventoryRequest && request != kPacklistRequest) {
+    platform::console_clear();
+    platform::console_print("\r");
+    platform::console_print("Loading Main Program - ZAM.EXE");
+    hand_over(std::string(kMainProgram));
+    return state.outcome == ZamtwoOutcome::kStartFailed ? 1 : 0;
+  }
+
+  const bool have_settings = READ_SETTINGS();
+  if (have_settings) {
+    printing::SET_PRINTER_CODES(state.settings[kLpt1TypeSetting], ui::EndingKeys::kInventory);
+    if (request == kInventoryRequest) {
+      INVENTORY_MANAGER();
+      state.next_program = std::string(kConfigurationProgram);
+    }
+  } else {
+    // Without the settings there is no printer type and no way back that the
+    // configuration program has prepared: it has to be run first.
+    platform::console_color(15, 1);
+    platform::console_clear();
+    tell_user("ZAM.CNF MISSING - RUN CNFZAM10.EXE FIRST");
+  }
+
+  platform::show_cursor(false);
+  if (state.next_program.empty()) {
+    int status = 0;
+    files::close_all_files(status);
+    platform::printer_close(printing::kPrinterLpt1);
+    state.outcome = ZamtwoOutcome::kEnded;
+    return have_settings ? 0 : 1;
+  }
+  hand_over(state.next_program);
+  return state.outcome == ZamtwoOutcome::kStartFailed ? 1 : 0;
+}
+
+}  // namespace zam::inventory
