@@ -1,0 +1,238 @@
+#include "config/settings.hpp"
+
+#include <vector>
+
+#include "fileservices/file_services.hpp"
+#include "taxes/moretax_file.hpp"
+#include "taxes/tax_table.hpp"
+
+namespace zam::config {
+
+namespace {
+
+SettingsTable g_table;
+std::string g_scratch;
+
+constexpr std::string_view kNoTextAssigned = " - No Text Assigned";
+constexpr char kEndOfFileMark = 26;
+constexpr std::int64_t kReadChunk = 4096;
+
+// The defaults of entries 1 .. 108, in entry order.
+const std::array<std::string_view, kSettingCount> kDefaults = {
+    "Sales Cat 1", "Sales Cat 2", "Sales Cat 3", "Sales Cat 4",  // 1-4
+    "Sales Cat 5", "Sales Cat 6", "Sales Cat 7", "Sales Cat 8",  // 5-8
+    "Misc.", "Discounts", "LABOR CHRGS",                         // 9-11
+    "3", "10000", "=", " ", " ", "1",                            // 12-17
+    "PAID - CASH", "PAID - CHECK", "PAID - CREDIT CARD", "PREPAID ORDER",          // 18-21
+    "COLLECT ON DELIVERY", "NET CASH - 10 DAYS", "NET CASH - 15 DAYS",             // 22-24
+    "NET CASH - 30 DAYS", "DUE ON RECEIPT", "SPECIAL PRE-ARRANGEMENT",             // 25-27
+    "YES", "0", "1",                                                               // 28-30
+    "Sales Rep.: ____________________            Customer Rep.: ____________________",  // 31
+    "YOUR COMPANY'S NAME & ADDRESS GOES HERE",                   // 32
+    "To Insert Your Own Personal Data",                          // 33
+    "In These Six Lines Of Text,",                               // 34
+    "Use The 'RECONFIGURE' Selection",                           // 35
+    "On The Main Menu. Then, After The Next",                    // 36
+    "Menu Appears, Select 'Page Header Information'.",           // 37
+    "WE APPRECIATE YOUR BUSINESS",                               // 38
+    "To Insert Your Own Personal Data",                          // 39
+    "In These Six Lines Of Text,",                               // 40
+    "Use The 'RECONFIGURE' Selection",                           // 41
+    "On The Main Menu. Then, After The Next",                    // 42
+    "Menu Appears, Select 'Page Footer Information'.",           // 43
+    "2",                                                         // 44
+    ".01", ".01", ".01", ".01", ".01", ".01", ".01", ".01", ".01", ".01",  // 45-54
+    ".00", ".00",                                                // 55-56
+    "SHIPPING", "NO", "NO", "COUNTY TAX", "<Original>",          // 57-61
+    "MM/DD/YY", "12", "$", ".", "NO", "66",                      // 62-67
+    "CUSTOMER FILE", "INVOICE FILE", "PRINTER LPT1", "STATE TAX",  // 68-71
+    ".06", ".06", ".06", ".06", ".06", ".06", ".06", ".06", ".06", ".06", ".06",  // 72-82
+    "0", "0", "YES",                                             // 83-85
+    "LPT1: = DOT MATRIX", "LPT2: = NONE",                        // 86-87
+    "KQX Gatecode",                                              // 88
+    "ALT+1 - No Text Assigned", "ALT+2 - No Text Assigned", "ALT+3 - No Text Assigned",  // 89-91
+    "ALT+4 - No Text Assigned", "ALT+5 - No Text Assigned", "ALT+6 - No Text Assigned",  // 92-94
+    "ALT+7 - No Text Assigned", "ALT+8 - No Text Assigned", "ALT+9 - No Text Assigned",  // 95-97
+    "ALT+0 - No Text Assigned",                                                          // 98
+    "ALT+F1 - No Text Assigned", "ALT+F2 - No Text Assigned", "ALT+F3 - No Text Assigned",  // 99-101
+    "ALT+F4 - No Text Assigned", "ALT+F5 - No Text Assigned", "ALT+F6 - No Text Assigned",  // 102-104
+    "ALT+F7 - No Text Assigned", "ALT+F8 - No Text Assigned", "ALT+F9 - No Text Assigned",  // 105-107
+    "ALT+F10 - No Text Assigned",                                                            // 108
+};
+
+std::string trim_blanks(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+bool empty_without_trailing_blanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The repairs made after DYN.CNF has been read.
+void repair_incoming_settings() {
+  for (int n = ALT_KEY_TEXT_1; n <= ALT_KEY_TEXT_0; ++n) {
+    // Entry 98 comes back as "ALT+10 ...": the number counts from 1, not the 0 of its default.
+    if (SETTING(n).empty()) SETTING(n) = "ALT+" + std::to_string(n - 88) + std::string(kNoTextAssigned);
+  }
+  for (int n = ALT_FKEY_TEXT_1; n <= ALT_FKEY_TEXT_10; ++n) {
+    if (SETTING(n).empty()) SETTING(n) = "ALT+F" + std::to_string(n - 98) + std::string(kNoTextAssigned);
+  }
+  // A blank filler is written as one blank and comes back empty after the trim.
+  if (SETTING(LEFT_FILLER).empty()) SETTING(LEFT_FILLER) = " ";
+  if (SETTING(RIGHT_FILLER).empty()) SETTING(RIGHT_FILLER) = " ";
+  if (SETTING(SIMULATED_FORMFEED) != "YES" && SETTING(SIMULATED_FORMFEED) != "NO") SETTING(SIMULATED_FORMFEED) = "NO";
+  if (SETTING(DYN_PASSWORD).empty()) SETTING(DYN_PASSWORD) = "0";
+}
+
+// Whether the bytes already hold the version line and all 108 value lines, so
+// the rest of a long file need not be read.
+bool holds_all_lines(std::string_view bytes) {
+  int ends = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == kEndOfFileMark) return true;
+    if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+      if (++ends >= kSettingsFileLines) return true;
+    }
+  }
+  return false;
+}
+
+// The bytes of DYN.CNF, read up to its 109th line; false when it cannot be read.
+bool read_incoming_file(std::string& bytes) {
+  int handle = -1;
+  int status = 0;
+  files::FILE_OPEN(kIncomingSettingsFile, 0, 0, handle, status);
+  if (status != files::kOk) return false;
+  std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
+  bool ok = true;
+  for (;;) {
+    std::int64_t done = 0;
+    files::FILE_READ_BLOCK(handle, chunk.data(), kReadChunk, done, status);
+    if (status != files::kOk && status != files::kIncomplete) {
+      ok = false;
+      break;
+    }
+    if (done > 0) bytes.append(chunk.data(), static_cast<std::size_t>(done));
+    if (done < kReadChunk || holds_all_lines(bytes)) break;
+  }
+  files::FILE_CLOSE(handle);
+  return ok;
+}
+
+void load_tax_sets() {
+  if (taxes::load_tax_table().outcome != taxes::TaxLoad::kMissing) return;
+  std::array<std::string, taxes::kRateCount> rates;
+  for (int k = 0; k < taxes::kRateCount; ++k) rates[static_cast<std::size_t>(k)] = SETTING(SECONDARY_RATE_1 + k);
+  taxes::seed_first_set(SETTING(SECONDARY_SET_NAME), rates);
+}
+
+}  // namespace
+
+std::string& SETTING(int n) {
+  if (n < 1 || n > kSettingCount) {
+    g_scratch.clear();
+    return g_scratch;
+  }
+  return g_table[static_cast<std::size_t>(n - 1)];
+}
+
+SettingsTable& settings() { return g_table; }
+
+std::string_view default_setting(int n) {
+  if (n < 1 || n > kSettingCount) return {};
+  return kDefaults[static_cast<std::size_t>(n - 1)];
+}
+
+void assign_default_settings() {
+  for (int n = 1; n <= kSettingCount; ++n) SETTING(n) = std::string(default_setting(n));
+}
+
+void apply_incoming_settings(std::string_view bytes) {
+  const std::size_t mark = bytes.find(kEndOfFileMark);
+  if (mark != std::string_view::npos) bytes = bytes.substr(0, mark);
+
+  // Lines end with CR LF, LF or CR; a last line without an end still counts,
+  // while nothing after the last line end is an empty line.
+  int line = 0;  // 0 is the version line, which is skipped
+  std::size_t start = 0;
+  while (start < bytes.size() && line <= kSettingCount) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    std::size_t next = 0;
+    if (end == std::string_view::npos) {
+      end = bytes.size();
+      next = end;
+    } else {
+      next = end + 1;
+      if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+    }
+    if (line >= 1) SETTING(line) = trim_blanks(bytes.substr(start, end - start));
+    ++line;
+    start = next;
+  }
+  repair_incoming_settings();
+}
+
+std::string settings_file_text() {
+  std::string text;
+  text.reserve(8192);
+  text.append(kVersionText);
+  text.append("\r\n");
+  for (int n = 1; n <= kSettingCount; ++n) {
+    text.append(SETTING(n));
+    text.append("\r\n");
+  }
+  return text;
+}
+
+void LOAD_SETTINGS() {
+  assign_default_settings();
+  int exists = 0;
+  files::FILE_EXISTS(kIncomingSettingsFile, exists);
+  if (exists != 0) {
+    std::string bytes;
+    // A DYN.CNF that cannot be read whole leaves the defaults standing.
+    if (read_incoming_file(bytes)) apply_incoming_settings(bytes);
+  }
+  load_tax_sets();
+}
+
+std::string_view SaveReport::failed_file() const {
+  if (tax_status != 0) return taxes::kTaxFile;
+  if (settings_status != 0) return kSettingsFile;
+  return {};
+}
+
+SaveReport SAVE_SETTINGS() {
+  SaveReport report;
+  if (empty_without_trailing_blanks(SETTING(SECONDARY_TAX_NAME))) SETTING(SECONDARY_TAX_NAME) = "OTHER TAX";
+  if (empty_without_trailing_blanks(SETTING(PRIMARY_TAX_NAME))) SETTING(PRIMARY_TAX_NAME) = "STATE TAX";
+
+  report.tax_status = taxes::save_tax_table();
+  int status = 0;
+  files::close_all_files(status);
+
+  // ZAM.CNF stays open (as its temporary file) until the launcher closes all
+  // files; only then does it replace the old one.
+  int handle = -1;
+  files::replace_open(kSettingsFile, handle, status);
+  if (status == files::kOk) {
+    const std::string text = settings_file_text();
+    int count = 0;
+    files::FILE_WRITE_TEXT(handle, text, count, status);
+    if (status != files::kOk) files::replace_abandon(handle);
+  }
+  report.settings_status = status;
+  return report;
+}
+
+void reset_settings() {
+  for (auto& value : g_table) value.clear();
+  g_scratch.clear();
+}
+
+}  // namespace zam::config
