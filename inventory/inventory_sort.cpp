@@ -1,0 +1,112 @@
+#include "inventory/inventory_sort.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "inventory/inventory_list.hpp"
+
+namespace zam::inventory {
+
+namespace {
+
+// The description that stands for a blank line while the list is sorted.
+constexpr char kBlankLineKey = '\x7F';
+
+struct Partition {
+  int first;  // record index from 0
+  int count;
+};
+
+}  // namespace
+
+void SORT_RECORDS(std::uint8_t* records, int record_size, int first_key, int last_key, int count) {
+  if (records == nullptr || record_size < 1 || first_key < 1 || last_key < first_key || last_key > record_size ||
+      count < 2)
+    return;
+  const auto size = static_cast<std::size_t>(record_size);
+  const auto key_offset = static_cast<std::size_t>(first_key - 1);
+  const auto key_length = static_cast<std::size_t>(last_key - first_key + 1);
+
+  auto key = [&](int r) { return records + static_cast<std::size_t>(r) * size + key_offset; };
+  // memcmp compares bytes as unsigned numbers.
+  auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, key_length); };
+  std::vector<std::uint8_t> scratch(size);
+  auto swap_records = [&](int a, int b) {
+    std::uint8_t* ra = records + static_cast<std::size_t>(a) * size;
+    std::uint8_t* rb = records + static_cast<std::size_t>(b) * size;
+    std::memcpy(scratch.data(), ra, size);
+    std::memcpy(ra, rb, size);
+    std::memcpy(rb, scratch.data(), size);
+  };
+  std::vector<std::uint8_t> pivot(key_length);
+
+  std::vector<Partition> stack;
+  stack.push_back({0, count});
+  while (!stack.empty()) {
+    if (stack.back().count < 2) {
+      stack.pop_back();
+      continue;
+    }
+    const int first = stack.back().first;
+    const int last = first + stack.back().count - 1;
+    const int mid = first + stack.back().count / 2;
+
+    if (compare(key(mid), key(last)) > 0) swap_records(mid, last);
+    if (compare(key(first), key(last)) > 0) swap_records(first, last);
+    if (compare(key(first), key(mid)) > 0) swap_records(first, mid);
+    std::memcpy(pivot.data(), key(mid), key_length);
+
+    int i = first;
+    int j = last;
+    for (;;) {
+      while (i <= last && compare(key(i), pivot.data()) <= 0) ++i;
+      while (j >= first && compare(key(j), pivot.data()) >= 0) --j;
+      if (i > j) break;
+      if (i < j) swap_records(i, j);
+      ++i;
+      --j;
+      if (!(i < j)) break;
+    }
+
+    const Partition left{first, std::max(1, j - first + 1)};
+    const Partition right{i, std::max(1, last - i + 1)};
+    // The smaller part goes on top so it is sorted first (the left one when
+    // both are equal); this keeps the stack about log2(count) deep.
+    if (left.count <= right.count) {
+      stack.back() = right;
+      stack.push_back(left);
+    } else {
+      stack.back() = left;
+      stack.push_back(right);
+    }
+  }
+}
+
+void SORT_INVENTORY() {
+  InventoryList& list = inventory_list();
+  for (INVENTORY_ITEM& item : list) {
+    if (is_blank_line(item)) {
+      std::fill(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION), ' ');
+      item.DESCRIPTION[0] = kBlankLineKey;
+    }
+  }
+
+  std::vector<std::uint8_t> image;
+  image.reserve(kInventoryBytes);
+  for (const INVENTORY_ITEM& item : list) {
+    const ItemImage bytes = encode_item(item);
+    image.insert(image.end(), bytes.begin(), bytes.end());
+  }
+  SORT_RECORDS(image.data(), kItemRecordSize, 1, kItemDescriptionSize, kInventoryCapacity);
+  for (std::size_t n = 0; n < list.size(); ++n)
+    list[n] = decode_item(std::span<const std::uint8_t, kItemRecordSize>(image.data() + n * kItemRecordSize,
+                                                                        kItemRecordSize));
+
+  for (INVENTORY_ITEM& item : list) {
+    if (description_without_trailing_blanks(item) == std::string(1, kBlankLineKey))
+      std::fill(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION), ' ');
+  }
+}
+
+}  // namespace zam::inventory
