@@ -50,4 +50,37 @@ inline constexpr Key kPgDn = extended(kScanPgDn);
 inline constexpr Key kIns = extended(kScanIns);
 inline constexpr Key kDel = extended(kScanDel);
 
+inline constexpr std::uint8_t kScanAltDigit0 = 129;
+inline constexpr std::uint8_t kScanF11 = 133;
+inline constexpr std::uint8_t kScanF12 = 134;
+inline constexpr std::uint8_t kScanShiftF1 = 84;  // Shift+F1..F10 are 84..93
+inline constexpr std::uint8_t kScanCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
+inline constexpr std::uint8_t kScanAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t kScanCtrlUp = 141;
+inline constexpr std::uint8_t kScanCtrlDown = 145;
+inline constexpr std::uint8_t kScanCtrlIns = 146;
+inline constexpr std::uint8_t kScanCtrlDel = 147;
+
+inline constexpr Key kShiftTab = extended(kScanShiftTab);
+inline constexpr Key kCtrlLeft = extended(kScanCtrlLeft);
+inline constexpr Key kCtrlRight = extended(kScanCtrlRight);
+inline constexpr Key kCtrlEnd = extended(kScanCtrlEnd);
+inline constexpr Key kCtrlHome = extended(kScanCtrlHome);
+inline constexpr Key kCtrlPgUp = extended(kScanCtrlPgUp);
+inline constexpr Key kCtrlPgDn = extended(kScanCtrlPgDn);
+
+// The scan code of the key that types character ch on a US keyboard (letters,
+// digits, punctuation, space, and the control codes as Ctrl+key, Enter, Tab,
+// Backspace, Esc); 0 for characters no key types (codes above 127).
+std::uint8_t scan_code_for_char(std::uint8_t ch);
+// The keystroke that types ch: {ch, scan_code_for_char(ch)}.
+inline Key key_for_char(std::uint8_t ch) { return Key{ch, scan_code_for_char(ch)}; }
+// The scan code of a letter key (A..Z or a..z), 0 for anything else; Alt+letter
+// and Ctrl+letter give it too.
+std::uint8_t letter_scan_code(char letter);
+// Alt+letter and Alt+digit as the BIOS reports them (character 0).
+Key alt_key(char letter_or_digit);
+// Ctrl+letter: character 1..26 with the letter's scan code.
+Key ctrl_key(char letter);
+
 }  // namespace zam::platform::keys

@@ -16,6 +16,8 @@
 
 namespace zam::platform {
 
+struct DateTime;  // platform/clock.hpp
+
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 
@@ -56,6 +58,7 @@ struct Key {
 };
 
 // One tone of a sound: frequency in Hz and duration in clock ticks (18.2 a second).
+// A frequency of 0 is a rest (silence for the ticks given).
 struct Tone {
   int frequency = 0;
   int ticks = 0;
@@ -81,8 +84,19 @@ class Backend {
   // Replaces this program by ./name (the hand-over). Returns only when the
   // program could not be started, with a status word (DOS error number).
   virtual int start_program(const std::string& name) = 0;
+
+  // --- Added services with host defaults (a backend may override them).
+  // Discards every key typed ahead (FLUSH_KEYBOARD). The default reads keys
+  // while poll_key has one.
+  virtual void flush_keys();
+  // The system date and time, and setting it (platform/clock.hpp has the
+  // status words). The defaults read and set the host clock.
+  virtual void read_clock(DateTime& now);
+  virtual int write_clock(const DateTime& when);
 };
 
+// A null pointer puts back the built-in backend of no display, which reports no
+// keys and ends the program with a message if a screen waits for one.
 void install_backend(Backend* backend);
 Backend& backend();
 
@@ -124,6 +138,11 @@ bool key_waiting();
 void FLUSH_KEYBOARD();
 void GET_LOCK_KEYS(int& insert, int& caps, int& num, int& scroll);
 void SET_LOCK_KEYS(int insert, int caps, int num, int scroll);
+// The lock flags as one byte (bit 7 Insert, 6 Caps, 5 Num, 4 Scroll), for the
+// hand-over to the next program; reset_lock_keys clears them (test fixtures).
+std::uint8_t lock_flags();
+void set_lock_flags(std::uint8_t flags);
+void reset_lock_keys();
 
 // --- Machine ----------------------------------------------------------------------
 void EQUIPMENT_LIST(int& memory_kb, int& printers, int& serial_ports, int& game_port);

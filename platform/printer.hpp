@@ -2,6 +2,7 @@
 // a CUPS queue or none). The programs send raw bytes; nothing is translated.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace zam::platform {
@@ -14,5 +15,28 @@ int printer_port_count();
 int printer_write(int printer_number, std::string_view bytes);
 // Ends the current job on printer n (a CUPS job is submitted here).
 void printer_close(int printer_number);
+// Ends every job still open (the hand-over to the next program does this).
+void printer_close_all();
+
+// Status words of printer_write.
+inline constexpr int kPrinterOk = 0;
+inline constexpr int kPrinterNotReady = 21;   // no printer there (NONE, not configured)
+inline constexpr int kPrinterOutOfPaper = 28;
+inline constexpr int kPrinterWriteFault = 29;
+inline constexpr int kPrinterGeneralFailure = 31;
+
+// Sees every printer operation before it reaches the port (the headless
+// backend records the bytes and can stand in for a printer).
+class PrinterHook {
+ public:
+  virtual ~PrinterHook() = default;
+  // Bytes a program sends to printer n; true keeps them from the port (the
+  // hook is the printer), false lets them go on to it.
+  virtual bool on_write(int printer_number, std::string_view bytes) = 0;
+  virtual void on_close(int printer_number) = 0;
+  // The readiness to report for printer n, or nothing to ask the port.
+  virtual std::optional<bool> on_ready(int printer_number) = 0;
+};
+void set_printer_hook(PrinterHook* hook);
 
 }  // namespace zam::platform

@@ -1,0 +1,310 @@
+// The parallel printer ports as HOST.CNF maps them: FILE: appends the raw
+// bytes to a file, DEVICE: writes them to a device (status by LPGETSTATUS),
+// CUPS: gathers one raw job per channel and submits it when the channel is
+// closed, NONE: no printer. Nothing is translated on the way.
+#include "platform/printer.hpp"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "platform/host_config.hpp"
+
+extern char** environ;
+
+namespace zam::platform {
+
+namespace {
+
+constexpr int kPortCount = 3;
+constexpr int kDeviceWriteTimeoutMs = 30'000;
+constexpr long kCupsStatusCacheMs = 2'000;
+
+struct PortState {
+  PrinterKind kind = PrinterKind::kNone;
+  std::string target;
+  int device_fd = -1;     // DEVICE: open while a job runs
+  std::string cups_job;   // CUPS: the bytes of the job so far
+  bool cups_job_open = false;
+  long cups_checked_ms = -1;
+  bool cups_ready = false;
+};
+
+std::array<PortState, kPortCount> g_ports;
+PrinterHook* g_hook = nullptr;
+
+long monotonic_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+bool valid_printer(int n) { return n >= 1 && n <= kPortCount; }
+
+int status_from_write_errno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENXIO:
+    case ENODEV:
+    case EAGAIN:
+      return kPrinterNotReady;
+    case ENOSPC:
+    case EDQUOT:
+      return kPrinterOutOfPaper;
+    case EIO:
+      return kPrinterWriteFault;
+    default:
+      return kPrinterGeneralFailure;
+  }
+}
+
+// Runs a program with stdin from in_fd (or /dev/null), its output to out_fd
+// (or /dev/null) and its errors nowhere, and waits for it. -1 if it could not start.
+int run_quietly(const char* program, char* const argv[], int in_fd, int out_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  if (out_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool write_all(int fd, std::string_view bytes, int timeout_ms, int& status) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      const int r = ::poll(&p, 1, timeout_ms);
+      if (r > 0 || (r < 0 && errno == EINTR)) continue;
+      status = kPrinterNotReady;  // the printer took nothing for the whole wait
+      return false;
+    }
+    status = status_from_write_errno(n < 0 ? errno : EIO);
+    return false;
+  }
+  status = kPrinterOk;
+  return true;
+}
+
+// --- CUPS ---------------------------------------------------------------------
+
+bool cups_queue_ready(PortState& port) {
+  const long now = monotonic_ms();
+  if (port.cups_checked_ms >= 0 && now - port.cups_checked_ms < kCupsStatusCacheMs) return port.cups_ready;
+  port.cups_checked_ms = now;
+  port.cups_ready = false;
+  // lpstat -a QUEUE says "QUEUE accepting requests since ..." for a queue that takes jobs.
+  const int out = memfd_create("lpstat", MFD_CLOEXEC);
+  if (out < 0) return false;
+  std::string queue = port.target;
+  char program[] = "lpstat";
+  char option[] = "-a";
+  char* argv[] = {program, option, queue.data(), nullptr};
+  const int code = run_quietly(program, argv, -1, out);
+  if (code == 0) {
+    std::string text(512, '\0');
+    const ssize_t n = pread(out, text.data(), text.size(), 0);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    port.cups_ready = text.find(" accepting") != std::string::npos && text.find("not accepting") == std::string::npos;
+  }
+  ::close(out);
+  return port.cups_ready;
+}
+
+int cups_submit(PortState& port) {
+  const int job = memfd_create("printjob", MFD_CLOEXEC);
+  if (job < 0) return kPrinterGeneralFailure;
+  int status = kPrinterOk;
+  if (!write_all(job, port.cups_job, kDeviceWriteTimeoutMs, status)) {
+    ::close(job);
+    return status;
+  }
+  lseek(job, 0, SEEK_SET);
+  std::string queue = port.target;
+  char program[] = "lp";
+  char dest[] = "-d";
+  char option[] = "-o";
+  char raw[] = "raw";
+  char* argv[] = {program, dest, queue.data(), option, raw, nullptr};
+  const int code = run_quietly(program, argv, job, -1);
+  ::close(job);
+  return code == 0 ? kPrinterOk : kPrinterNotReady;
+}
+
+// --- ports ----------------------------------------------------------------------
+
+void end_job(PortState& port) {
+  if (port.device_fd >= 0) {
+    ::close(port.device_fd);
+    port.device_fd = -1;
+  }
+  if (port.cups_job_open) {
+    if (!port.cups_job.empty()) cups_submit(port);
+    port.cups_job.clear();
+    port.cups_job_open = false;
+  }
+}
+
+// The state of port n, following the configuration when a test or a reload changed it.
+PortState& port_for(int n) {
+  PortState& port = g_ports[static_cast<std::size_t>(n - 1)];
+  const PrinterMapping& mapping = host_config().printers[static_cast<std::size_t>(n - 1)];
+  if (mapping.kind != port.kind || mapping.target != port.target) {
+    end_job(port);
+    port = PortState{};
+    port.kind = mapping.kind;
+    port.target = mapping.target;
+  }
+  return port;
+}
+
+bool file_ready(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  // Not there yet: ready when it could be created.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool device_ready(PortState& port) {
+  int fd = port.device_fd;
+  const bool own = fd < 0;
+  if (own) fd = ::open(port.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  int status = 0;
+  bool ready = true;
+  if (::ioctl(fd, LPGETSTATUS, &status) == 0) {
+    // Selected, paper there, and the error line (active low) not signalling.
+    ready = (status & LP_PSELECD) != 0 && (status & LP_POUTPA) == 0 && (status & LP_PERRORP) != 0;
+  }
+  // A device without status lines (ENOTTY) counts as ready once it opens.
+  if (own) ::close(fd);
+  return ready;
+}
+
+}  // namespace
+
+void set_printer_hook(PrinterHook* hook) { g_hook = hook; }
+
+void PRINTER_READY(int printer_number, int& ready) {
+  ready = 0;
+  if (!valid_printer(printer_number)) return;
+  if (g_hook != nullptr) {
+    if (const auto answer = g_hook->on_ready(printer_number)) {
+      ready = *answer ? -1 : 0;
+      return;
+    }
+  }
+  PortState& port = port_for(printer_number);
+  bool is_ready = false;
+  switch (port.kind) {
+    case PrinterKind::kNone:
+      break;
+    case PrinterKind::kFile:
+      is_ready = file_ready(port.target);
+      break;
+    case PrinterKind::kDevice:
+      is_ready = device_ready(port);
+      break;
+    case PrinterKind::kCups:
+      is_ready = cups_queue_ready(port);
+      break;
+  }
+  ready = is_ready ? -1 : 0;
+}
+
+int printer_port_count() {
+  int count = 0;
+  for (const PrinterMapping& mapping : host_config().printers) {
+    if (mapping.kind != PrinterKind::kNone) ++count;
+  }
+  return count;
+}
+
+int printer_write(int printer_number, std::string_view bytes) {
+  if (!valid_printer(printer_number)) return kPrinterNotReady;
+  if (g_hook != nullptr && g_hook->on_write(printer_number, bytes)) return kPrinterOk;
+  PortState& port = port_for(printer_number);
+  int status = kPrinterOk;
+  switch (port.kind) {
+    case PrinterKind::kNone:
+      return kPrinterNotReady;
+    case PrinterKind::kFile: {
+      const int fd = ::open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+      if (fd < 0) return status_from_write_errno(errno);
+      write_all(fd, bytes, kDeviceWriteTimeoutMs, status);
+      ::close(fd);
+      return status;
+    }
+    case PrinterKind::kDevice:
+      if (port.device_fd < 0) {
+        port.device_fd = ::open(port.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (port.device_fd < 0) return status_from_write_errno(errno);
+      }
+      if (!write_all(port.device_fd, bytes, kDeviceWriteTimeoutMs, status)) {
+        ::close(port.device_fd);
+        port.device_fd = -1;
+      }
+      return status;
+    case PrinterKind::kCups:
+      port.cups_job.append(bytes);
+      port.cups_job_open = true;
+      return kPrinterOk;
+  }
+  return kPrinterGeneralFailure;
+}
+
+void printer_close(int printer_number) {
+  if (!valid_printer(printer_number)) return;
+  if (g_hook != nullptr) g_hook->on_close(printer_number);
+  end_job(port_for(printer_number));
+}
+
+void printer_close_all() {
+  for (PortState& port : g_ports) end_job(port);
+}
+
+}  // namespace zam::platform
