@@ -1,0 +1,100 @@
+#include "config/launcher.hpp"
+
+#include "config/main_module.hpp"
+#include "config/request_file.hpp"
+#include "config/settings.hpp"
+#include "fileservices/file_services.hpp"
+#include "platform/pc.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kMissingRow = 15;
+constexpr int kNoticeTop = 7;
+constexpr int kNoticeLeft = 15;
+constexpr int kNoticeBottom = 11;
+constexpr int kNoticeRight = 66;
+constexpr int kNoticeRow = 9;
+constexpr int kParkRow = 25;
+constexpr int kParkColumn = 80;
+constexpr int kPressKeyRow = 23;
+
+// A file that could not be written keeps its old contents on disk; the user
+// chooses between leaving all the same and staying with the edits in memory.
+bool leave_without_saving(std::string_view failed_file, const std::string& program) {
+  ui::SOUND_ALARM();
+  std::string question = "UNABLE TO WRITE " + std::string(failed_file) + " - Start " + program + " Anyway? (Y/N):";
+  int column = 0;
+  ui::ASK_YES_NO(question, kMissingRow, column);
+  return ui::ANSWER_KEY == "Y";
+}
+
+// The settings are on disk by now; the user is told the program would not
+// start, and the run ends once a key has been pressed.
+void report_start_failure(const std::string& program) {
+  ui::SOUND_ALARM();
+  ui::SHOW_MESSAGE_BOX("CANNOT START " + program + " - SETTINGS SAVED");
+  ui::PRESS_ANY_KEY(kPressKeyRow);
+}
+
+}  // namespace
+
+std::string loading_name(std::string_view program) {
+  if (program == kInventoryProgram) return std::string(kInventoryRequest);
+  return std::string(program);
+}
+
+LaunchResult LAUNCH(const std::string& program) {
+  MainModuleValues& values = main_module();
+  values.program_to_start = program;
+
+  int exists = 0;
+  files::FILE_EXISTS(program, exists);
+  if (exists == 0) {
+    ui::SOUND_INVALID();
+    std::string question = "MISSING FILE - " + program + ":";
+    int column = 0;
+    ui::ASK_YES_NO(question, kMissingRow, column);
+    return LaunchResult::kMissing;
+  }
+
+  ui::QOX_BOX(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight, ui::kAttrNotice, ui::kAttrNormal);
+  int column = 0;
+  ui::QOX_DISP(" SAVING ALL SETTINGS - LOADING \"" + loading_name(program) + "\"", kNoticeRow, column,
+               ui::kAttrWorking, 0);
+  platform::present();
+
+  const SaveReport report = SAVE_SETTINGS();
+  const bool with_request = program == kInventoryProgram;
+  const int request_status = with_request ? WRITE_INVENTORY_REQUEST() : files::kOk;
+  int close_status = 0;
+  files::close_all_files(close_status);  // ZAM.CNF replaces the old one here
+
+  std::string_view failed = report.failed_file();
+  if (failed.empty() && close_status != files::kOk) failed = kSettingsFile;
+  if (failed.empty() && request_status != files::kOk) failed = kRequestFile;
+  if (!failed.empty() && !leave_without_saving(failed, program)) {
+    int status = 0;
+    if (with_request) files::FILE_DELETE(kRequestFile, status);
+    return LaunchResult::kCancelled;
+  }
+
+  release_program_tables();
+  platform::set_cursor_position(kParkRow, kParkColumn);
+  platform::show_cursor(false);
+
+  const int start_status = platform::START_PROGRAM(program);
+  if (start_status == 0) {
+    values.outcome = RunOutcome::kHandedOver;
+    return LaunchResult::kStarted;
+  }
+  values.outcome = RunOutcome::kStartFailed;
+  values.start_status = start_status;
+  report_start_failure(program);
+  return LaunchResult::kStartFailed;
+}
+
+}  // namespace zam::config

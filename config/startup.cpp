@@ -1,0 +1,31 @@
+#include "config/startup.hpp"
+
+#include "config/compress_request.hpp"
+#include "config/main_menu.hpp"
+#include "config/main_module.hpp"
+#include "config/request_file.hpp"
+#include "config/settings.hpp"
+#include "fileservices/file_services.hpp"
+
+namespace zam::config {
+
+void CNFZAM10() {
+  // The screen is always the 80 x 25 text screen here; what the previous
+  // program left on it stays until something is drawn.
+  reset_main_module();
+  create_program_tables();
+
+  const Request request = TAKE_REQUEST();
+  if (request.has_request && is_compress_request(request.line)) {
+    COMPRESS_ON_REQUEST();
+    int status = 0;
+    files::close_all_files(status);
+    main_module().outcome = RunOutcome::kEnded;
+    return;
+  }
+
+  main_module().loaded_flag = 0;
+  MAIN_MENU();
+}
+
+}  // namespace zam::config
