@@ -1,0 +1,121 @@
+// The DATA.LZW code stream: variable-width LZW (9 to 14 bits a code) with a
+// clear code and an end code, packed most significant bit first, no header.
+//
+// This is the codec's core. It knows nothing of files: bytes come from an
+// LzwReader and go to an LzwWriter in blocks of 4,096, and every table and
+// buffer lives in a fixed work area that the caller supplies, so a run
+// allocates nothing. The result is a status word: 0 success, -1 damaged
+// compressed data, or whatever non-zero status the reader or writer returned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace zam::codec {
+
+inline constexpr int kLzwOk = 0;
+inline constexpr int kLzwDamaged = -1;
+// Only from the in-memory writer below: the output grew past its limit.
+inline constexpr int kLzwOutputTooLarge = -2;
+
+inline constexpr unsigned kLzwClearCode = 256;
+inline constexpr unsigned kLzwEndCode = 257;
+inline constexpr unsigned kLzwFirstFreeCode = 258;
+inline constexpr unsigned kLzwMinWidth = 9;
+inline constexpr unsigned kLzwMaxWidth = 14;
+inline constexpr unsigned kLzwMaxCode = 16383;       // (1 << 14) - 1
+inline constexpr unsigned kLzwHashSlots = 19001;     // a prime; at most 16,126 strings
+inline constexpr std::uint16_t kLzwEmptySlot = 65535;
+inline constexpr unsigned kLzwRatioInterval = 750;   // input bytes between ratio tests
+inline constexpr unsigned kLzwStartRatio = 100;
+// A string never has more prefix steps than the dictionary has codes; a walk
+// that needs more can only come from damaged data.
+inline constexpr unsigned kLzwMaxPrefixSteps = 16383;
+inline constexpr std::size_t kLzwBlockSize = 4096;
+// Read the whole source, however long: used when its size cannot be known
+// beforehand (a pipe or a device).
+inline constexpr std::uint64_t kLzwSizeUnknown = std::numeric_limits<std::uint64_t>::max();
+
+class LzwReader {
+ public:
+  // Reads up to `capacity` bytes into `block`; `got` = 0 means end of data.
+  // A non-zero return ends the run with that status.
+  virtual int read_block(std::uint8_t* block, std::size_t capacity, std::size_t& got) = 0;
+
+ protected:
+  ~LzwReader() = default;
+};
+
+class LzwWriter {
+ public:
+  // Writes all `count` bytes; a non-zero return ends the run with that status.
+  virtual int write_block(const std::uint8_t* block, std::size_t count) = 0;
+
+ protected:
+  ~LzwWriter() = default;
+};
+
+// The compressor's work area: the hash dictionary and both buffers.
+struct LzwCompressWork {
+  std::uint16_t slot_code[kLzwHashSlots];    // kLzwEmptySlot when free
+  std::uint16_t slot_prefix[kLzwHashSlots];
+  std::uint8_t slot_byte[kLzwHashSlots];
+  std::uint8_t input[kLzwBlockSize];
+  std::uint8_t output[kLzwBlockSize];
+};
+
+// The decompressor's work area: the string table indexed by code (entries
+// below 258 are implicit), the string stack and both buffers.
+struct LzwDecompressWork {
+  static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // + first byte of a KwK string + the root byte
+  std::uint16_t prefix[kLzwMaxCode + 1];
+  std::uint8_t suffix[kLzwMaxCode + 1];
+  std::uint8_t stack[kStackSize];
+  std::uint8_t input[kLzwBlockSize];
+  std::uint8_t output[kLzwBlockSize];
+};
+
+// Compresses `input_size` bytes (kLzwSizeUnknown: until the reader's end of
+// data). A reader that ends before `input_size` bytes gives -1.
+int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer);
+
+// Decompresses a code stream of at most `input_size` bytes up to its first end
+// code; bytes after it are not read. Damaged data (the stream ends before the
+// end code, a code that cannot occur at its place) gives -1.
+int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer);
+
+// In-memory ends for the core (tests, fuzzing, benchmarks).
+class LzwMemoryReader final : public LzwReader {
+ public:
+  LzwMemoryReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  int read_block(std::uint8_t* block, std::size_t capacity, std::size_t& got) override;
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t position_ = 0;
+};
+
+class LzwVectorWriter final : public LzwWriter {
+ public:
+  explicit LzwVectorWriter(std::vector<std::uint8_t>& out,
+                           std::size_t limit = std::numeric_limits<std::size_t>::max())
+      : out_(out), limit_(limit) {}
+  int write_block(const std::uint8_t* block, std::size_t count) override;
+
+ private:
+  std::vector<std::uint8_t>& out_;
+  std::size_t limit_;
+};
+
+// Buffer to buffer; `out` is replaced. The decompressor stops with
+// kLzwOutputTooLarge once the output would pass `output_limit` bytes.
+int lzw_compress_buffer(LzwCompressWork& work, const std::uint8_t* data, std::size_t size,
+                        std::vector<std::uint8_t>& out);
+int lzw_decompress_buffer(LzwDecompressWork& work, const std::uint8_t* data, std::size_t size,
+                          std::vector<std::uint8_t>& out,
+                          std::size_t output_limit = std::numeric_limits<std::size_t>::max());
+
+}  // namespace zam::codec

@@ -1,0 +1,35 @@
+// DATA.LZW file to file: the codec's entry points by name, with one status
+// word back (0 success, a positive DOS error number, -1 damaged compressed
+// data or a short write such as a full disk). Nothing is drawn or thrown.
+//
+// The output is written under a temporary name in its own directory, synced
+// and renamed over the target only when the whole run succeeded, so a failed
+// run leaves an older file of that name untouched and no partial file behind.
+// An output that is a device (not a regular file) is written in place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zam::codec {
+
+// Which side a failure came from, for callers that name the file in a message.
+enum class LzwFault {
+  kNone,
+  kInput,    // the input could not be opened, sized or read
+  kOutput,   // the output could not be created, written, synced or renamed
+  kDamaged,  // the compressed input is damaged
+};
+
+// DOS names ("DATA.FIL", "A:DATA.LZW"), cut at 79 characters and mapped to
+// host paths through the drive map.
+void LZW_COMPRESS(std::string_view input_name, std::string_view output_name, int& status);
+void LZW_DECOMPRESS(std::string_view input_name, std::string_view output_name, int& status);
+
+// Host paths of any length (the command-line tool).
+void lzw_compress_path(const std::string& input_path, const std::string& output_path, int& status,
+                       LzwFault* fault = nullptr);
+void lzw_decompress_path(const std::string& input_path, const std::string& output_path, int& status,
+                         LzwFault* fault = nullptr);
+
+}  // namespace zam::codec
