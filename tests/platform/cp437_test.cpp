@@ -1,0 +1,68 @@
+// The code page table against the C library's converter and the shipped table.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/cp437.hpp"
+
+namespace zam::platform {
+namespace {
+
+std::string iconv_cp437(std::uint8_t byte) {
+  iconv_t cd = iconv_open("UTF-8", "CP437");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  char in[1] = {static_cast<char>(byte)};
+  char out[8] = {};
+  char* inp = in;
+  char* outp = out;
+  std::size_t in_left = 1, out_left = sizeof out;
+  const std::size_t r = iconv(cd, &inp, &in_left, &outp, &out_left);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return "";
+  return std::string(out, static_cast<std::size_t>(outp - out));
+}
+
+TEST(Cp437, AgreesWithIconvForPrintableAndHighBytes) {
+  if (iconv_cp437('A').empty()) GTEST_SKIP() << "iconv has no CP437 here";
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    if (b == 0x7F) continue;
+    std::string ours;
+    append_cp437_as_utf8(ours, static_cast<std::uint8_t>(b));
+    EXPECT_EQ(ours, iconv_cp437(static_cast<std::uint8_t>(b))) << "byte " << b;
+  }
+}
+
+TEST(Cp437, MatchesTheShippedTableAndMapsBack) {
+  std::ifstream table(ZAM_SOURCE_DIR "/../shared/data/cp437-unicode.txt");
+  if (!table) GTEST_SKIP() << "shared table not beside the tree";
+  std::string line;
+  int rows = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string byte_text, code_text;
+    fields >> byte_text >> code_text;
+    const auto byte = static_cast<std::uint8_t>(std::stoul(byte_text, nullptr, 16));
+    const auto code = static_cast<char32_t>(std::stoul(code_text.substr(2), nullptr, 16));
+    EXPECT_EQ(cp437_to_unicode(byte), code) << byte_text;
+    if (byte != 0) {
+      EXPECT_EQ(unicode_to_cp437(code), byte) << byte_text;
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 256);
+}
+
+TEST(Cp437, TheWayBack) {
+  EXPECT_EQ(unicode_to_cp437(U' '), 0x20);
+  EXPECT_EQ(unicode_to_cp437(U'\u2550'), 0xCD);
+  EXPECT_EQ(unicode_to_cp437(U'\u00A3'), 0x9C);
+  EXPECT_EQ(unicode_to_cp437(U'\u20AC'), -1);  // no euro sign in the code page
+  EXPECT_EQ(cp437_to_utf8("\xC9\xCD"), "\u2554\u2550");
+}
+
+}  // namespace
+}  // namespace zam::platform
