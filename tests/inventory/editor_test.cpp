@@ -1,0 +1,307 @@
+// The inventory edit screen, headless: the page template, paging, the value
+// limits, the retail calculation and its too-long question, insert and delete.
+#include <string>
+#include <vector>
+
+#include "inventory/edit_screen.hpp"
+#include "inventory/inventory_list.hpp"
+#include "tests/inventory/zamtwo_fixture.hpp"
+
+namespace zam::inventory::testing {
+namespace {
+
+namespace keys = platform::keys;
+using EditScreenTest = ZamtwoTest;
+
+TEST_F(EditScreenTest, DrawsFrameTemplateAndValuesOfTheFirstPage) {
+  describe(1, "  Widget");
+  inventory_item(1).WHOLESALE = 123450;
+  inventory_item(1).MARKUP = 0.5f;
+  inventory_item(1).RETAIL = 185175;
+  inventory_item(1).CATEGORY = 3;
+  describe(15, "Last of page one");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+
+  EXPECT_EQ(text_at(2, 26, 28), "INVENTORY MANAGER FOR ZAM II");
+  EXPECT_EQ(text_at(6, 5, 71), "      Description                     Wholesale  MkUp     Retail   Cat ");
+  EXPECT_EQ(attr_at(6, 5), 112);
+  EXPECT_EQ(headless::HeadlessBackend::char_at(7, 5), 223);
+  EXPECT_EQ(headless::HeadlessBackend::char_at(7, 75), 223);
+  EXPECT_EQ(attr_at(7, 40), 7);
+  EXPECT_EQ(row(25), " \u2191\u2193/PgUp/PgDn \u2502" + std::string(52, ' ') + "\u2502 ESC = EXIT ");
+  EXPECT_EQ(attr_at(25, 1), 112);
+
+  // Leading blanks of a description are not shown; zero fields keep their hyphens.
+  EXPECT_EQ(text_at(8, 6, 69), "1:  Widget" + std::string(24, '-') + "  $ 1,234.50  0.50%  $ 1,851.75  3-");
+  EXPECT_EQ(attr_at(8, 6), 7);
+  EXPECT_EQ(attr_at(8, 10), 14);
+  EXPECT_EQ(attr_at(8, 16), 7);
+  EXPECT_EQ(attr_at(8, 43), 14);
+  EXPECT_EQ(text_at(9, 6, 69), "2:  " + std::string(30, '-') + "  $---------  ----%  $---------  --");
+  EXPECT_EQ(text_at(22, 6, 20), "15: Last of page one");
+}
+
+// Moves through the list, then types a mark into the line it ends on.
+struct PagingCase {
+  const char* name;
+  std::vector<platform::Key> moves;
+  int marked_line;
+  int invalid_sounds;
+  const char* row8_number;  // the number at the top of the page shown
+};
+
+class PagingTest : public EditScreenTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(PagingTest, MovesToTheExpectedLineAndPage) {
+  const PagingCase& c = GetParam();
+  for (const auto& key : c.moves) press(key);
+  type("X");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(c.marked_line), "X");
+  EXPECT_EQ(invalid_sounds(), c.invalid_sounds);
+  EXPECT_EQ(text_at(8, 6, 4), c.row8_number);
+  EXPECT_EQ(attr_at(row_of_line(c.marked_line), 10), 14);
+}
+
+std::vector<platform::Key> repeat(platform::Key key, int n) { return std::vector<platform::Key>(n, key); }
+std::vector<platform::Key> then(std::vector<platform::Key> a, const std::vector<platform::Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PagingTest,
+    ::testing::Values(
+        PagingCase{"UpOnLineOneSounds", {keys::kUp}, 1, 1, "1:  "},
+        PagingCase{"PgUpOnPageOneSounds", {keys::kPgUp}, 1, 1, "1:  "},
+        PagingCase{"DownStaysOnThePage", repeat(keys::kDown, 14), 15, 0, "1:  "},
+        PagingCase{"DownOnLine15ShowsPage2", repeat(keys::kDown, 15), 16, 0, "16: "},
+        PagingCase{"UpOnTopRowShowsPreviousPage", then(repeat(keys::kDown, 15), {keys::kUp}), 15, 0, "1:  "},
+        PagingCase{"PgDnKeepsTheRow", then({keys::kDown, keys::kDown}, {keys::kPgDn}), 18, 0, "16: "},
+        PagingCase{"PgUpGoesBackAPage", {keys::kPgDn, keys::kPgDn, keys::kPgUp}, 16, 0, "16: "},
+        PagingCase{"PgDnOnPage49Sounds", repeat(keys::kPgDn, 49), 721, 1, "721:"},
+        PagingCase{"DownOnLine735Sounds", then(repeat(keys::kPgDn, 48), repeat(keys::kDown, 15)), 735, 1,
+                   "721:"},
+        PagingCase{"TabGoesThroughTheFieldsToTheNextLine",
+                   {keys::kTab, keys::kTab, keys::kTab, keys::kTab}, 2, 0, "1:  "},
+        PagingCase{"EnterOnTheLastRowShowsTheNextPage",
+                   then(repeat(keys::kDown, 14), {keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter}), 16,
+                   0, "16: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditScreenTest, NextLineOnLine735SoundsAndStaysThere) {
+  for (int i = 0; i < 48; ++i) press(keys::kPgDn);
+  press(keys::kDown, 14);
+  press(keys::kEnter, 4);  // description, wholesale, markup, category of line 735
+  type("Z");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(735), "Z");
+  EXPECT_EQ(invalid_sounds(), 1);
+}
+
+TEST_F(EditScreenTest, EditsALineAndComputesTheRetailPrice) {
+  type("Hammer");
+  press(keys::kEnter);
+  type("10");
+  press(keys::kEnter);
+  type(".5");
+  press(keys::kEnter);
+  type("4");
+  press(keys::kEnter);
+  press(keys::kEsc);  // at the description of line 2
+  EDIT_INVENTORY();
+
+  const INVENTORY_ITEM& item = inventory_item(1);
+  EXPECT_EQ(description(1), "Hammer");
+  EXPECT_EQ(item.WHOLESALE, 1000);
+  EXPECT_EQ(item.MARKUP, 0.5f);
+  EXPECT_EQ(item.RETAIL, 1500);
+  EXPECT_EQ(item.CATEGORY, 4);
+  EXPECT_EQ(text_at(8, 43, 9), "    10.00");
+  EXPECT_EQ(text_at(8, 54, 4), "0.50");
+  EXPECT_EQ(text_at(8, 62, 9), "    15.00");
+  EXPECT_EQ(invalid_sounds(), 0);
+}
+
+TEST_F(EditScreenTest, RetailIsRoundedToCents) {
+  press(keys::kEnter);
+  type(".99");
+  press(keys::kEnter);
+  type(".33");
+  press(keys::kEnter);
+  press(keys::kEsc);  // at the category
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).WHOLESALE, 99);
+  EXPECT_EQ(inventory_item(1).RETAIL, 132);
+  EXPECT_EQ(text_at(8, 62, 9), "     1.32");
+}
+
+// A value typed into one field: accepted as it is, or refused (the field is
+// then cleared and "1" typed instead).
+struct LimitCase {
+  const char* name;
+  int field;  // 0 wholesale, 1 markup, 2 category
+  const char* typed;
+  bool accepted;
+};
+
+class ValueLimitTest : public EditScreenTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ValueLimitTest, RefusesValuesOutsideTheField) {
+  const LimitCase& c = GetParam();
+  const std::string typed = c.typed;
+  press(keys::kEnter);  // description
+  for (int field = 0; field < c.field; ++field) press(keys::kEnter);
+  type(typed);
+  press(keys::kEnter);
+  if (!c.accepted) {
+    press(keys::kBackspace, static_cast<int>(typed.size()));
+    type("1");
+    press(keys::kEnter);
+  }
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+
+  EXPECT_EQ(invalid_sounds(), c.accepted ? 0 : 1);
+  const INVENTORY_ITEM& item = inventory_item(1);
+  const double expected = c.accepted ? std::stod(typed) : 1.0;
+  switch (c.field) {
+    case 0: EXPECT_EQ(item.WHOLESALE, static_cast<std::int32_t>(expected * 100 + 0.5)); break;
+    case 1: EXPECT_FLOAT_EQ(item.MARKUP, static_cast<float>(expected)); break;
+    default: EXPECT_EQ(item.CATEGORY, static_cast<int>(expected)); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ValueLimitTest,
+                         ::testing::Values(LimitCase{"Wholesale99999_99", 0, "99999.99", true},
+                                           LimitCase{"Wholesale100000", 0, "100000", false},
+                                           LimitCase{"Wholesale99999_991", 0, "99999.991", false},
+                                           LimitCase{"WholesaleNegative", 0, "-5", false},
+                                           LimitCase{"Markup9_99", 1, "9.99", true},
+                                           LimitCase{"Markup10", 1, "10", false},
+                                           LimitCase{"MarkupNegative", 1, "-.5", false},
+                                           LimitCase{"Category10", 2, "10", true},
+                                           LimitCase{"Category11", 2, "11", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditScreenTest, AFullWholesaleFieldRefusesMoreDigits) {
+  inventory_item(1).WHOLESALE = 1234567;  // 12345.67: eight positions with the blanks
+  press(keys::kEnter);
+  type("9");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).WHOLESALE, 1234567);
+  EXPECT_EQ(text_at(8, 43, 9), "12,345.67");
+}
+
+TEST_F(EditScreenTest, TooLongRetailAsksAndGoesBackToTheMarkup) {
+  press(keys::kEnter);
+  type("99999.99");
+  press(keys::kEnter);
+  type(".01");
+  press(keys::kEnter);
+  EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+  EXPECT_EQ(invalid_sounds(), 1);
+  EXPECT_EQ(text_at(23, 12, 55), " CALCULATED RETAIL VALUE IS TOO LONG FOR FIELD LENGTH: ");
+  EXPECT_EQ(attr_at(23, 12), 15);
+  EXPECT_EQ(inventory_item(1).RETAIL, 0);
+}
+
+TEST_F(EditScreenTest, AfterTheTooLongQuestionTheMarkupIsEditedAgain) {
+  press(keys::kEnter);
+  type("99999.99");
+  press(keys::kEnter);
+  type(".01");
+  press(keys::kEnter);
+  type("Y");                           // the question only holds the message
+  press(keys::kBackspace, 3);          // the markup field again, holding ".01"
+  press(keys::kEnter);                 // no markup: retail = wholesale
+  press(keys::kEsc);                   // at the category
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).MARKUP, 0.0f);
+  EXPECT_EQ(inventory_item(1).RETAIL, 9999999);
+  EXPECT_EQ(text_at(8, 62, 9), "99,999.99");
+  // The question's box is gone again: the list box's bottom line is back.
+  EXPECT_EQ(headless::HeadlessBackend::char_at(23, 12), 205);
+  EXPECT_EQ(attr_at(23, 12), 63);
+}
+
+TEST_F(EditScreenTest, UpGoesBackOneField) {
+  press(keys::kEnter);
+  type("5");
+  press(keys::kEnter);  // markup
+  press(keys::kUp);     // back to the wholesale field
+  press(keys::kBackspace, 8);
+  type("7");
+  press(keys::kUp);     // back to the description
+  type("Nail");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(1), "Nail");
+  EXPECT_EQ(inventory_item(1).WHOLESALE, 700);
+}
+
+class FullListTest : public EditScreenTest {
+ protected:
+  void SetUp() override {
+    EditScreenTest::SetUp();
+    for (int n = 1; n <= kInventoryCapacity; ++n) describe(n, "L" + std::to_string(n));
+  }
+};
+
+TEST_F(FullListTest, InsertAsksAndEscCountsAsYes) {
+  press(kAltI);
+  EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(6, 16, 49), " INSERT LINE: ENTRY 735 WILL BE LOST: OK? (Y/N): ");
+  EXPECT_EQ(invalid_sounds(), 1);
+}
+
+TEST_F(FullListTest, InsertOnLineOneLosesLine735) {
+  press(kAltI);
+  press(keys::kEsc);  // the answer
+  press(keys::kEsc);  // leaves the screen from the new blank line
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(1), "");
+  EXPECT_EQ(description(2), "L1");
+  EXPECT_EQ(description(735), "L734");
+  EXPECT_EQ(text_at(8, 6, 34), "1:  " + std::string(30, '-'));
+  EXPECT_EQ(text_at(9, 6, 6), "2:  L1");
+}
+
+TEST_F(FullListTest, DeleteWithNoKeepsTheLineAndYesRemovesIt) {
+  press(keys::kDown);
+  press(kAltD);
+  type("N");
+  press(kAltD);
+  EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(6, 22, 35), " DELETE CURRENT LINE ENTRY? (Y/N): ");
+  EXPECT_EQ(description(2), "L2");
+
+  reset_inventory();
+  for (int n = 1; n <= kInventoryCapacity; ++n) describe(n, "L" + std::to_string(n));
+  press(keys::kDown);
+  press(kAltD);
+  type("Y");
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(2), "L3");
+  EXPECT_EQ(description(734), "L735");
+  EXPECT_EQ(description(735), "");
+  EXPECT_EQ(text_at(9, 6, 6), "2:  L3");
+}
+
+TEST_F(EditScreenTest, DescriptionChangesStayWhenTheScreenIsLeft) {
+  describe(1, "Old name");
+  press(keys::kBackspace, 4);
+  type("item");
+  press(keys::function_key(10));
+  EDIT_INVENTORY();
+  EXPECT_EQ(description(1), "Old item");
+  EXPECT_EQ(ui::EXIT_KEY, ui::kExitF10);
+}
+
+}  // namespace
+}  // namespace zam::inventory::testing

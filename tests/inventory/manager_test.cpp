@@ -1,0 +1,190 @@
+// The inventory manager, headless: loading notice and menu, the menu keys,
+// print and sort choices, and quitting with and without saving.
+#include <filesystem>
+#include <string>
+
+#include "inventory/inventory_file.hpp"
+#include "inventory/inventory_list.hpp"
+#include "inventory/manager.hpp"
+#include "printing/printer_codes.hpp"
+#include "tests/inventory/zamtwo_fixture.hpp"
+
+namespace zam::inventory::testing {
+namespace {
+
+namespace keys = platform::keys;
+using ManagerTest = ZamtwoTest;
+
+TEST_F(ManagerTest, ShowsTheMenuAfterLoading) {
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(3, 26, 28), "INVENTORY MANAGER FOR ZAM II");
+  EXPECT_EQ(attr_at(2, 20), 63);
+  EXPECT_EQ(text_at(8, 18, 43), "EDIT  - Create Or Change The Inventory List");
+  EXPECT_EQ(attr_at(8, 18), 14);
+  EXPECT_EQ(text_at(10, 18, 43), "PRINT - Print A Copy Of The Inventory List ");
+  EXPECT_EQ(text_at(12, 18, 43), "SORT  - The Inventory List By Descriptions ");
+  EXPECT_EQ(text_at(14, 18, 43), "QUIT  - Exit This Inventory Program        ");
+  EXPECT_EQ(text_at(16, 12, 55), "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):");
+  EXPECT_EQ(attr_at(16, 12), 15);
+  EXPECT_EQ(row(25), " ESC = QUIT \u2502" + std::string(54, ' ') + "\u2502 F10 = QUIT ");
+  EXPECT_EQ(attr_at(25, 80), 112);
+  EXPECT_EQ(platform::screen().cursor.row, 16);
+  EXPECT_EQ(platform::screen().cursor.col, 67);
+}
+
+TEST_F(ManagerTest, LoadsTheListAndShowsItOnTheEditScreen) {
+  write_file("INVNTORY.DAT", record_bytes("", 0, 0, 0, 0) + record_bytes("Saw", 2500, 0.2f, 3000, 2));
+  type("E");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(9, 6, 7), "2:  Saw");
+  EXPECT_EQ(text_at(9, 43, 9), "    25.00");
+}
+
+// Keys at the menu prompt that end the run, with the save question answered N.
+struct QuitCase {
+  const char* name;
+  platform::Key key;
+};
+class QuitKeyTest : public ManagerTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitKeyTest, AsksToSaveAndShowsTheStandbyNotice) {
+  describe(1, "Unsaved");
+  press(GetParam().key);
+  type("N");
+  INVENTORY_MANAGER();
+  EXPECT_FALSE(exists("INVNTORY.DAT"));
+  EXPECT_EQ(text_at(22, 17, 46), "STANDBY   LOADING RECONFIGURE MODULE   STANDBY");
+  EXPECT_EQ(attr_at(22, 17), 143);
+  EXPECT_EQ(attr_at(22, 27), 15);
+  EXPECT_EQ(attr_at(21, 14), 79);
+  EXPECT_FALSE(platform::screen().cursor.visible);
+  EXPECT_EQ(invalid_sounds(), 1);  // before the save question
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyTest,
+                         ::testing::Values(QuitCase{"Q", platform::keys::key_for_char('Q')},
+                                           QuitCase{"SmallQ", platform::keys::key_for_char('q')},
+                                           QuitCase{"Esc", platform::keys::kEsc},
+                                           QuitCase{"F10", platform::keys::function_key(10)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerTest, OtherEndingKeysShowTheMenuAgainAndOtherLettersAreRefused) {
+  press(keys::function_key(1));
+  press(keys::kDown);
+  type("X");  // not offered: refused, the prompt waits on
+  type("Q");
+  type("N");
+  INVENTORY_MANAGER();
+  EXPECT_EQ(invalid_sounds(), 2);  // the X, and the one before the save question
+}
+
+TEST_F(ManagerTest, SaveQuestionIsAskedOnRow22) {
+  type("Q");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(22, 17, 46), "  SAVE ENTRIES TO THE INVENTORY FILE? (Y/N):  ");
+}
+
+TEST_F(ManagerTest, EditThenSaveWritesTheRecordsByteForByte) {
+  write_file("INVNTORY.DAT", record_bytes("First", 100, 0.1f, 110, 1));
+  type("E");
+  press(keys::kDown);
+  type("Second");
+  press(keys::kEnter);
+  type("10");
+  press(keys::kEnter);
+  type(".5");
+  press(keys::kEnter);
+  type("4");
+  press(keys::kEnter);
+  press(keys::kEsc);  // back to the menu
+  type("Q");
+  press(keys::kEnter);  // Enter counts as Y
+  INVENTORY_MANAGER();
+  EXPECT_EQ(read_file("INVNTORY.DAT"),
+            record_bytes("First", 100, 0.1f, 110, 1) + record_bytes("Second", 1000, 0.5f, 1500, 4));
+  EXPECT_FALSE(alarm_sounded());
+}
+
+TEST_F(ManagerTest, SavingAnEmptyListDeletesTheFile) {
+  write_file("INVNTORY.DAT", record_bytes("Gone", 100, 0, 100, 0));
+  type("E");
+  press(keys::kBackspace, 4);
+  press(keys::kEsc);
+  type("Q");
+  type("Y");
+  INVENTORY_MANAGER();
+  EXPECT_FALSE(exists("INVNTORY.DAT"));
+}
+
+TEST_F(ManagerTest, AFailedSaveIsReportedAndTheOldFileKept) {
+  // A directory where the file should be: it can be neither replaced nor written.
+  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  type("E");
+  type("Lost");
+  press(keys::kEsc);
+  type("Q");
+  type("Y");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);  // waits on the notice
+  EXPECT_TRUE(alarm_sounded());
+  EXPECT_EQ(text_at(20, 20, 40), " ERROR WRITING INVNTORY.DAT - NOT SAVED ");
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "INVNTORY.DAT"));
+}
+
+TEST_F(ManagerTest, AFailedSaveGoesOnToTheStandbyNoticeAfterAKey) {
+  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  type("E");
+  type("Lost");
+  press(keys::kEsc);
+  type("Q");
+  type("Y");
+  type(" ");
+  INVENTORY_MANAGER();
+  EXPECT_EQ(text_at(22, 27, 26), "LOADING RECONFIGURE MODULE");
+}
+
+TEST_F(ManagerTest, PrintChoicePrintsAfterTheReadinessQuestion) {
+  printing::SET_PRINTER_CODES(printing::kLpt1DotMatrix);
+  describe(1, "Drill");
+  keys().set_printer_ready(1, true);
+  type("P");
+  press(keys::kEnter);
+  type("Q");
+  type("N");
+  INVENTORY_MANAGER();
+  const std::string& printed = keys().printer_bytes(1);
+  EXPECT_EQ(printed.substr(0, 1), "\x12");
+  EXPECT_NE(printed.find("1   : Drill"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 3), "\x0C\r\n");
+}
+
+TEST_F(ManagerTest, PrintChoiceShowsItsQuestionAndEscapeCancels) {
+  keys().set_printer_ready(1, true);
+  type("P");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(22, 18, 44), " Hit 'ENTER' When Your Printer Is Ready...  ");
+
+  keys().clear_printer_bytes();
+  type("P");
+  press(keys::kEsc);
+  type("Q");
+  type("N");
+  reset_inventory();
+  INVENTORY_MANAGER();
+  EXPECT_EQ(keys().printer_bytes(1), "");
+}
+
+TEST_F(ManagerTest, SortChoiceSortsAndSaysSo) {
+  describe(2, "pear");
+  describe(5, "Apple");
+  describe(9, "banana");
+  type("S");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(22, 28, 25), "  FILE HAS BEEN SORTED:  ");
+  EXPECT_EQ(description(1), "Apple");
+  EXPECT_EQ(description(2), "banana");
+  EXPECT_EQ(description(3), "pear");
+  EXPECT_EQ(description(4), "");
+}
+
+}  // namespace
+}  // namespace zam::inventory::testing
