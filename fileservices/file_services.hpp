@@ -4,6 +4,7 @@
 // mapped to host paths through the drive map of HOST.CNF.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,16 +12,32 @@
 namespace zam::files {
 
 inline constexpr int kOk = 0;
+inline constexpr int kInvalidFunction = 1;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotEnoughMemory = 8;
+inline constexpr int kInvalidAccessCode = 12;
 inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kWriteProtected = 19;
 inline constexpr int kDriveNotReady = 21;
+inline constexpr int kMediaTypeUnknown = 26;
+inline constexpr int kGeneralFailure = 31;
 inline constexpr int kIncomplete = -1;
+
+// Longest DOS name the library takes; longer names are cut to this length.
+inline constexpr std::size_t kMaxDosName = 79;
+
+// DOS file attributes (FILE_CREATE, FIND_FIRST).
+inline constexpr int kAttrNormal = 0;
+inline constexpr int kAttrReadOnly = 1;
+inline constexpr int kAttrHidden = 2;
+inline constexpr int kAttrSystem = 4;
+inline constexpr int kAttrDirectory = 16;
 
 void FILE_COPY(std::string_view source, std::string_view target, int& status);
 void FILE_DELETE(std::string_view name, int& status);
@@ -55,5 +72,9 @@ int status_from_errno(int error_number);
 
 // The host path a DOS name maps to ("" with status when the drive is unknown).
 std::string host_path(std::string_view dos_name, int& status);
+
+// DOS wildcard match of one file name against a pattern ('*' and '?'), ignoring
+// the case of ASCII letters; "*.*" matches every name (FIND_FIRST's rule).
+bool dos_name_matches(std::string_view pattern, std::string_view name);
 
 }  // namespace zam::files

@@ -34,7 +34,12 @@ struct HostConfig {
   BlinkMode blink = BlinkMode::kBlink;
   // Unknown keys and bad values, one line each, for reporting once.
   std::vector<std::string> warnings;
+  // The package directory the relative paths were taken against.
+  std::string package_dir;
 };
+
+inline constexpr int kDriveCount = 6;    // A..F
+inline constexpr int kPrinterCount = 3;  // LPT1..LPT3
 
 // Defaults (C = package_dir, LPT1 = FILE:LPT1.PRN) overlaid with the text of a HOST.CNF.
 HostConfig parse_host_config(std::string_view text, const std::string& package_dir);

@@ -1,0 +1,235 @@
+// HOST.CNF: the reader of the host side's configuration file and the one
+// configuration of the run.
+//
+// Format: KEY = VALUE lines; blank lines and lines whose first non-blank
+// character is '#' are ignored, and a '#' after a blank ends the value (so
+// "SOUND = OFF  # quiet" works, while a path such as /srv/disk#2 stays whole).
+// Lines may end in CR LF or LF. Keys and the words of the values are
+// case-insensitive; values are trimmed. An unknown key, a line without '=' or
+// a bad value leaves the default in place and adds one warning.
+#include "platform/host_config.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace zam::platform {
+namespace {
+
+constexpr std::size_t kMaxHostConfigBytes = 1 << 20;  // a sane limit for a settings file
+
+std::string_view trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool iequals(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+// Takes a prefix such as "FILE:" off value (any case); true when it was there.
+bool take_prefix(std::string_view& value, std::string_view prefix) {
+  if (value.size() < prefix.size() || !iequals(value.substr(0, prefix.size()), prefix)) return false;
+  value.remove_prefix(prefix.size());
+  value = trim(value);
+  return true;
+}
+
+// A relative host path is taken relative to the package directory.
+std::string under_package(std::string_view path, const std::string& package_dir) {
+  if (path.front() == '/' || package_dir.empty()) return std::string(path);
+  std::string out = package_dir;
+  if (out.back() != '/') out += '/';
+  out += path;
+  return out;
+}
+
+// Cuts a comment that starts with '#' after a blank.
+std::string_view strip_comment(std::string_view value) {
+  for (std::size_t i = 1; i < value.size(); ++i) {
+    if (value[i] == '#' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return trim(value.substr(0, i));
+  }
+  return value;
+}
+
+struct Parser {
+  HostConfig& config;
+  const std::string& package_dir;
+  int line_number = 0;
+  std::set<std::string> unknown_keys{};  // each reported once
+
+  void warn(const std::string& text) {
+    std::string line = "HOST.CNF line " + std::to_string(line_number) + ": " + text;
+    config.warnings.push_back(std::move(line));
+  }
+  void bad_value(const std::string& key, std::string_view value) {
+    warn("bad value for " + key + ": \"" + std::string(value) + "\"");
+  }
+
+  void drive(int index, const std::string& key, std::string_view value) {
+    bool removable = false;
+    const std::size_t comma = value.rfind(',');
+    if (comma != std::string_view::npos && iequals(trim(value.substr(comma + 1)), "REMOVABLE")) {
+      removable = true;
+      value = trim(value.substr(0, comma));
+    }
+    if (value.empty()) return bad_value(key, value);
+    DriveMapping& drive = config.drives[static_cast<std::size_t>(index)];
+    drive.configured = true;
+    drive.directory = under_package(value, package_dir);
+    while (drive.directory.size() > 1 && drive.directory.back() == '/') drive.directory.pop_back();
+    drive.removable = removable;
+  }
+
+  void printer(int index, const std::string& key, std::string_view value) {
+    PrinterMapping mapping;
+    std::string_view rest = value;
+    if (iequals(value, "NONE")) {
+      mapping.kind = PrinterKind::kNone;
+    } else if (take_prefix(rest, "FILE:") && !rest.empty()) {
+      mapping.kind = PrinterKind::kFile;
+      mapping.target = under_package(rest, package_dir);
+    } else if (rest = value; take_prefix(rest, "DEVICE:") && !rest.empty()) {
+      mapping.kind = PrinterKind::kDevice;
+      mapping.target = std::string(rest);
+    } else if (rest = value; take_prefix(rest, "CUPS:") && !rest.empty()) {
+      mapping.kind = PrinterKind::kCups;
+      mapping.target = std::string(rest);
+    } else {
+      return bad_value(key, value);
+    }
+    config.printers[static_cast<std::size_t>(index)] = mapping;
+  }
+
+  void line(std::string_view text) {
+    text = trim(text);
+    if (text.empty() || text.front() == '#') return;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+      warn("not a KEY = VALUE line: \"" + std::string(text) + "\"");
+      return;
+    }
+    const std::string key = upper(trim(text.substr(0, equals)));
+    const std::string_view value = strip_comment(trim(text.substr(equals + 1)));
+    const std::string word = upper(value);
+
+    if (key.size() == 7 && key.compare(0, 6, "DRIVE_") == 0 && key[6] >= 'A' && key[6] < 'A' + kDriveCount) {
+      drive(key[6] - 'A', key, value);
+    } else if (key.size() == 4 && key.compare(0, 3, "LPT") == 0 && key[3] >= '1' && key[3] < '1' + kPrinterCount) {
+      printer(key[3] - '1', key, value);
+    } else if (key == "SOUND") {
+      if (word == "AUTO") config.sound = SoundMode::kAuto;
+      else if (word == "PCM") config.sound = SoundMode::kPcm;
+      else if (word == "CONSOLE") config.sound = SoundMode::kConsole;
+      else if (word == "BELL") config.sound = SoundMode::kBell;
+      else if (word == "OFF") config.sound = SoundMode::kOff;
+      else bad_value(key, value);
+    } else if (key == "SET_CLOCK") {
+      if (word == "YES") config.set_clock = true;
+      else if (word == "NO") config.set_clock = false;
+      else bad_value(key, value);
+    } else if (key == "BLINK") {
+      if (word == "BLINK") config.blink = BlinkMode::kBlink;
+      else if (word == "BRIGHT") config.blink = BlinkMode::kBright;
+      else if (word == "IGNORE") config.blink = BlinkMode::kIgnore;
+      else bad_value(key, value);
+    } else if (unknown_keys.insert(key).second) {
+      warn("unknown key \"" + std::string(trim(text.substr(0, equals))) + "\"");
+    }
+  }
+};
+
+std::string current_directory() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      buffer.resize(std::strlen(buffer.c_str()));
+      return buffer;
+    }
+    if (errno != ERANGE || buffer.size() > (1u << 16)) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The text of ./HOST.CNF; nullopt when there is none. A file that exists but
+// cannot be read is reported through warning.
+std::optional<std::string> read_host_file(std::string& warning) {
+  const int fd = ::open("HOST.CNF", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) warning = std::string("HOST.CNF cannot be read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      warning = std::string("HOST.CNF cannot be read: ") + std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() > kMaxHostConfigBytes) {
+      text.resize(kMaxHostConfigBytes);
+      warning = "HOST.CNF is larger than 1 MiB; the rest is ignored";
+      break;
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+std::optional<HostConfig>& current() {
+  static std::optional<HostConfig> config;
+  return config;
+}
+
+}  // namespace
+
+HostConfig parse_host_config(std::string_view text, const std::string& package_dir) {
+  HostConfig config;
+  config.package_dir = package_dir;
+  config.drives[2] = DriveMapping{true, package_dir.empty() ? std::string(".") : package_dir, false};
+  config.printers[0] = PrinterMapping{PrinterKind::kFile, under_package("LPT1.PRN", package_dir)};
+
+  Parser parser{config, package_dir};
+  while (!text.empty()) {
+    ++parser.line_number;
+    const std::size_t end = text.find('\n');
+    parser.line(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return config;
+}
+
+const HostConfig& host_config() {
+  std::optional<HostConfig>& config = current();
+  if (!config) {
+    std::string warning;
+    const std::optional<std::string> text = read_host_file(warning);
+    config = parse_host_config(text ? *text : std::string(), current_directory());
+    if (!warning.empty()) config->warnings.insert(config->warnings.begin(), warning);
+  }
+  return *config;
+}
+
+void set_host_config(const HostConfig& config) { current() = config; }
+
+void reload_host_config() { current().reset(); }
+
+}  // namespace zam::platform
