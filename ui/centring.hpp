@@ -1,0 +1,17 @@
+// The centring rule shared by the placed texts and the yes/no pop-up.
+#pragma once
+
+namespace zam::ui::detail {
+
+// (80 - length) / 2 rounded to the nearest integer, a half going to the even
+// neighbour (length 30 gives 25, 13 gives 34, 15 gives 32). A text too long
+// to centre starts in column 1.
+inline int centre_column(int length) {
+  const int twice = 80 - length;  // twice the exact column
+  if (twice < 2) return 1;
+  const int below = twice / 2;
+  if (twice % 2 == 0) return below;
+  return below % 2 == 0 ? below : below + 1;
+}
+
+}  // namespace zam::ui::detail

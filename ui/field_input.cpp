@@ -1,0 +1,40 @@
+// The configuration screens' standard one-field prompt over SINPUT.
+#include <algorithm>
+#include <string>
+
+#include "platform/pc.hpp"
+#include "ui/line_editor.hpp"
+#include "ui/program_state.hpp"
+
+namespace zam::ui {
+
+namespace {
+
+int trimmed_length(const std::string& text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+// The text cut to, or filled up with blanks to, the field width.
+std::string field_of(const std::string& text, int width) {
+  std::string field = text.substr(0, static_cast<std::size_t>(width));
+  field.resize(static_cast<std::size_t>(width), ' ');
+  return field;
+}
+
+}  // namespace
+
+void FIELD_INPUT(std::string& text, int width, int row, int column, int allowed_classes, int must_fill,
+                 int attribute, int& exit_code) {
+  if (width < 0) width = 0;
+  std::string work = field_of(text, width);
+  int active_length = std::min(trimmed_length(text), width);
+  platform::set_cursor_position(row, column);
+  SET_EDIT_CURSOR(active_length + 1, 0);
+  SET_EDIT_OPTIONS("-", 1, 1, 1, 1);
+  SINPUT(work, active_length, allowed_classes, must_fill, attribute, exit_code);
+  if (exit_code == 27) exit_code = kExitEsc;
+  text = work.substr(0, static_cast<std::size_t>(active_length));
+}
+
+}  // namespace zam::ui
