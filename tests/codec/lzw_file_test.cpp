@@ -1,0 +1,275 @@
+// The codec's file entry points: status words, replacing outputs, closing
+// files on every path, DOS names through the drive map.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "codec/lzw_core.hpp"
+#include "codec/lzw_file.hpp"
+#include "fileservices/file_services.hpp"
+#include "platform/host_config.hpp"
+#include "tests/codec/lzw_test_support.hpp"
+
+namespace zam::codec {
+namespace {
+
+using testing::Bytes;
+namespace fs = std::filesystem;
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int open_descriptors() {
+  int count = 0;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    while (::readdir(dir) != nullptr) ++count;
+    ::closedir(dir);
+  }
+  return count;
+}
+
+std::set<std::string> names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class LzwFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zam-codec-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+TEST_F(LzwFileTest, RoundTripReplacesOutputsAndLeavesNoWorkFiles) {
+  const Bytes data = testing::record_file(300000, 21);  // many 4 KB blocks and a remainder
+  write_file(path("DATA.FIL"), data);
+  write_file(path("DATA.LZW"), testing::bytes_of("an older backup"));
+  ::chmod(path("DATA.LZW").c_str(), 0640);
+
+  int status = 99;
+  lzw_compress_path(path("DATA.FIL"), path("DATA.LZW"), status);
+  ASSERT_EQ(status, 0);
+  Bytes expected;
+  testing::Codec codec;
+  ASSERT_EQ(codec.compress(data, expected), kLzwOk);
+  EXPECT_TRUE(read_file(path("DATA.LZW")) == expected);
+  struct stat st {};
+  ASSERT_EQ(::stat(path("DATA.LZW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  status = 99;
+  lzw_decompress_path(path("DATA.LZW"), path("DATA.TMP"), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("DATA.TMP")) == data);
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"DATA.FIL", "DATA.LZW", "DATA.TMP"}));
+
+  // Compressing a file onto itself reads the old contents to the end first.
+  lzw_compress_path(path("DATA.TMP"), path("DATA.TMP"), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("DATA.TMP")) == expected);
+}
+
+TEST_F(LzwFileTest, FailuresGiveStatusWordsAndKeepAnOlderOutput) {
+  const Bytes old_output = testing::bytes_of("previous contents");
+  Bytes damaged;
+  testing::Codec codec;
+  ASSERT_EQ(codec.compress(testing::record_file(20000, 2), damaged), kLzwOk);
+  damaged.resize(damaged.size() / 2);
+  write_file(path("CUT.LZW"), damaged);
+  write_file(path("GOOD.FIL"), testing::bytes_of("x"));
+  fs::create_directory(path("SUB"));
+  write_file(path("OUT.LZW"), old_output);
+
+  struct Case {
+    const char* name;
+    bool decompress;
+    std::string input;
+    std::string output;
+    int status;
+    LzwFault fault;
+  };
+  const Case cases[] = {
+      {"missing input", false, path("NONE.FIL"), path("OUT.LZW"), files::kFileNotFound, LzwFault::kInput},
+      {"missing input directory", true, path("NODIR/DATA.LZW"), path("OUT.LZW"), files::kFileNotFound,
+       LzwFault::kInput},
+      {"input is a directory", false, path("SUB"), path("OUT.LZW"), files::kAccessDenied, LzwFault::kInput},
+      {"output directory missing", false, path("GOOD.FIL"), path("NODIR/OUT.LZW"), files::kPathNotFound,
+       LzwFault::kOutput},
+      {"output is a directory", false, path("GOOD.FIL"), path("SUB"), files::kAccessDenied, LzwFault::kOutput},
+      {"cut compressed input", true, path("CUT.LZW"), path("OUT.LZW"), kLzwDamaged, LzwFault::kDamaged},
+      {"empty input name", false, "", path("OUT.LZW"), files::kPathNotFound, LzwFault::kInput},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = names_in(dir_);
+    const int descriptors = open_descriptors();
+    int status = 0;
+    LzwFault fault = LzwFault::kNone;
+    if (c.decompress) {
+      lzw_decompress_path(c.input, c.output, status, &fault);
+    } else {
+      lzw_compress_path(c.input, c.output, status, &fault);
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(fault, c.fault);
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(names_in(dir_), before);  // nothing created, no work file left
+    EXPECT_EQ(read_file(path("OUT.LZW")), old_output);
+  }
+  // Success closes both files too.
+  const int descriptors = open_descriptors();
+  int status = 99;
+  lzw_compress_path(path("GOOD.FIL"), path("OUT.LZW"), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+TEST_F(LzwFileTest, FullDiskIsAShortWrite) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  write_file(path("DATA.FIL"), testing::random_bytes(20000, 5));
+  int status = 0;
+  LzwFault fault = LzwFault::kNone;
+  lzw_compress_path(path("DATA.FIL"), "/dev/full", status, &fault);
+  EXPECT_EQ(status, files::kIncomplete);
+  EXPECT_EQ(fault, LzwFault::kOutput);
+  // A device is written in place: /dev/null takes the stream and stays a device.
+  lzw_compress_path(path("DATA.FIL"), "/dev/null", status, &fault);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fault, LzwFault::kNone);
+}
+
+TEST_F(LzwFileTest, ReadOnlyOutputsAndDirectoriesAreRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  write_file(path("DATA.FIL"), testing::bytes_of("abc"));
+  write_file(path("LOCKED.LZW"), testing::bytes_of("keep"));
+  ::chmod(path("LOCKED.LZW").c_str(), 0444);
+  int status = 0;
+  lzw_compress_path(path("DATA.FIL"), path("LOCKED.LZW"), status);
+  EXPECT_EQ(status, files::kAccessDenied);
+  EXPECT_EQ(read_file(path("LOCKED.LZW")), testing::bytes_of("keep"));
+
+  fs::create_directory(path("RO"));
+  ::chmod(path("RO").c_str(), 0555);
+  lzw_compress_path(path("DATA.FIL"), path("RO/DATA.LZW"), status);
+  EXPECT_EQ(status, files::kAccessDenied);
+  ::chmod(path("RO").c_str(), 0755);
+}
+
+TEST_F(LzwFileTest, LongHostPathsAndLinksAreFollowed) {
+  std::string deep = dir_;
+  while (deep.size() < 200) {
+    deep += "/a-rather-long-directory-name";
+    fs::create_directory(deep);
+  }
+  const Bytes data = testing::record_file(10000, 3);
+  write_file(deep + "/DATA.FIL", data);
+  int status = 99;
+  lzw_compress_path(deep + "/DATA.FIL", deep + "/DATA.LZW", status);
+  ASSERT_EQ(status, 0);
+  fs::create_symlink(deep + "/DATA.LZW", path("LINK.LZW"));
+  lzw_decompress_path(path("LINK.LZW"), path("BACK.FIL"), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("BACK.FIL")) == data);
+
+  // Writing through the link replaces the file it points at and keeps the link.
+  lzw_compress_path(path("BACK.FIL"), path("LINK.LZW"), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(fs::is_symlink(path("LINK.LZW")));
+  lzw_decompress_path(deep + "/DATA.LZW", path("AGAIN.FIL"), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("AGAIN.FIL")) == data);
+}
+
+class LzwDosNameTest : public LzwFileTest {
+ protected:
+  void SetUp() override {
+    LzwFileTest::SetUp();
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_NE(cwd, nullptr);
+    old_cwd_ = cwd;
+    std::free(cwd);
+    fs::create_directory(path("PKG"));
+    fs::create_directory(path("FLOPPY"));
+    ASSERT_EQ(::chdir(path("PKG").c_str()), 0);
+    platform::HostConfig config = platform::parse_host_config("", path("PKG"));
+    config.drives[0].configured = true;  // A:
+    config.drives[0].directory = path("FLOPPY");
+    platform::set_host_config(config);
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
+    platform::reload_host_config();
+    LzwFileTest::TearDown();
+  }
+  std::string old_cwd_;
+};
+
+TEST_F(LzwDosNameTest, NamesMapThroughTheDriveMap) {
+  const Bytes data = testing::record_file(50000, 4);
+  write_file(path("PKG/DATA.FIL"), data);
+  int status = 99;
+  LZW_COMPRESS("DATA.FIL", "A:DATA.LZW", status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(fs::exists(path("FLOPPY/DATA.LZW")));
+  LZW_DECOMPRESS("A:\\DATA.LZW", "DATA.TMP", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("PKG/DATA.TMP")) == data);
+
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+    int status;
+  };
+  const Case cases[] = {
+      {"empty input name", "", "DATA.LZW", files::kPathNotFound},
+      {"empty output name", "DATA.FIL", "", files::kPathNotFound},
+      {"missing input", "NOFILE.FIL", "DATA.LZW", files::kFileNotFound},
+      {"unknown drive", "DATA.FIL", "E:DATA.LZW", files::kInvalidDrive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    status = 0;
+    LZW_COMPRESS(c.input, c.output, status);
+    EXPECT_EQ(status, c.status);
+  }
+  EXPECT_EQ(names_in(path("PKG")), (std::set<std::string>{"DATA.FIL", "DATA.TMP"}));
+
+  // A name is cut at 79 characters before it is mapped: here the cut leaves
+  // the file DIR in the long directory, not DIR/DATA.LZW.
+  const std::string directory(75, 'D');
+  fs::create_directory(path("PKG/" + directory));
+  LZW_COMPRESS("DATA.FIL", directory + "/DIR/DATA.LZW", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::is_regular_file(path("PKG/" + directory + "/DIR")));
+}
+
+}  // namespace
+}  // namespace zam::codec
