@@ -84,28 +84,26 @@ void SORT_RECORDS(std::uint8_t* records, int record_size, int first_key, int las
 }
 
 void SORT_INVENTORY() {
+  // Each record is sorted with one byte more than it has, outside the key,
+  // that marks the lines which were blank: the order is the one the 44-byte
+  // records would get, and a line whose own description is the character 127
+  // is not taken for a blank line afterwards.
+  constexpr int kSortRecordSize = kItemRecordSize + 1;
   InventoryList& list = inventory_list();
-  for (INVENTORY_ITEM& item : list) {
-    if (is_blank_line(item)) {
-      std::fill(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION), ' ');
-      item.DESCRIPTION[0] = kBlankLineKey;
-    }
-  }
-
   std::vector<std::uint8_t> image;
-  image.reserve(kInventoryBytes);
-  for (const INVENTORY_ITEM& item : list) {
+  image.reserve(static_cast<std::size_t>(kInventoryCapacity) * kSortRecordSize);
+  for (INVENTORY_ITEM& item : list) {
+    const bool blank = is_blank_line(item);
+    if (blank) item.DESCRIPTION[0] = kBlankLineKey;
     const ItemImage bytes = encode_item(item);
     image.insert(image.end(), bytes.begin(), bytes.end());
+    image.push_back(blank ? 1 : 0);
   }
-  SORT_RECORDS(image.data(), kItemRecordSize, 1, kItemDescriptionSize, kInventoryCapacity);
-  for (std::size_t n = 0; n < list.size(); ++n)
-    list[n] = decode_item(std::span<const std::uint8_t, kItemRecordSize>(image.data() + n * kItemRecordSize,
-                                                                        kItemRecordSize));
-
-  for (INVENTORY_ITEM& item : list) {
-    if (description_without_trailing_blanks(item) == std::string(1, kBlankLineKey))
-      std::fill(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION), ' ');
+  SORT_RECORDS(image.data(), kSortRecordSize, 1, kItemDescriptionSize, kInventoryCapacity);
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    const std::uint8_t* record = image.data() + n * kSortRecordSize;
+    list[n] = decode_item(std::span<const std::uint8_t, kItemRecordSize>(record, kItemRecordSize));
+    if (record[kItemRecordSize] != 0) list[n].DESCRIPTION[0] = ' ';
   }
 }
 

@@ -116,6 +116,19 @@ TEST_F(SortInventory, CapitalsSmallLettersAndHighCharacters) {
   EXPECT_EQ(description(735), "\x82" "clair");
 }
 
+TEST_F(SortInventory, ADescriptionOfCharacter127IsNotTakenForABlankLine) {
+  describe(1, "\x7F");
+  describe(2, "B");
+  SORT_INVENTORY();
+  EXPECT_EQ(description(1), "B");
+  // Among the blank lines (equal keys), but still there.
+  int found = 0;
+  for (int n = 2; n <= kInventoryCapacity; ++n)
+    if (description(n) == "\x7F") ++found;
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(last_described_line() > 1, true);
+}
+
 TEST_F(SortInventory, BlankLinesKeepTheirNumbers) {
   describe(1, "B");
   inventory_item(3).WHOLESALE = 77;  // a priced blank line moves among the blank lines

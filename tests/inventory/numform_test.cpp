@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "inventory/numform.hpp"
@@ -13,6 +14,8 @@ struct RealCase {
   double value;
   const char* expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << '"' << c.picture << "\" " << c.value; }
 
 class NumformReal : public ::testing::TestWithParam<RealCase> {};
 
