@@ -64,6 +64,8 @@ TEST_F(UiTest, MaskedEditorKeys) {
       {"digits step over the slash", blank8, 0, kDate, {}, typed("12") + kEnter, "12/  /  ", "12    ", 4, 13},
       {"the sixth digit ends the edit when full", blank8, 0, kDate, full_end, typed("123456"), "12/34/56", "123456",
        8, 13},
+      {"end when full ends at the last position, with position 1 still empty", blank8, 0, kDate, full_end,
+       Keys{k::kRight} + typed("52345"), " 5/23/45", " 52345", 8, 13},
       {"without end when full the last position keeps the cursor", blank8, 0, kDate, {}, typed("123456") + kEnter,
        "12/34/56", "123456", 8, 13},
       {"Right on an empty field goes to 2", blank8, 0, kDate, {}, Keys{k::kRight} + typed("5") + kEnter, " 5/  /  ",
