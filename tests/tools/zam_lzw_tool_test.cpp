@@ -1,0 +1,150 @@
+// zam-lzw run as a program: exit codes, the one-line messages, usage.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+class ZamLzwTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZAM_BIN");
+    tool_ = std::string(bin != nullptr ? bin : ZAM_BINARY_DIR "/bin") + "/zam-lzw";
+    ASSERT_TRUE(fs::exists(tool_)) << tool_;
+    char pattern[] = "/tmp/zam-lzw-tool-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  ToolRun run(const std::string& arguments) const {
+    const std::string command =
+        quoted(tool_) + " " + arguments + " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
+    const int raw = std::system(command.c_str());
+    ToolRun result;
+    result.exit_code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read_text(path("stdout"));
+    result.err = read_text(path("stderr"));
+    return result;
+  }
+
+  std::string tool_;
+  std::string dir_;
+};
+
+TEST_F(ZamLzwTool, CompressesAndDecompressesFilesOfAnyPathLength) {
+  std::string deep = dir_;
+  while (deep.size() < 150) {
+    deep += "/directory-with-a-long-name";
+    fs::create_directory(deep);
+  }
+  std::string data;
+  std::mt19937 generator(3);
+  for (int i = 0; i < 20000; ++i) data += "CUSTOMER " + std::to_string(generator() % 1000) + "      \r\n";
+  write_text(deep + "/DATA.FIL", data);
+
+  ToolRun r = run("compress " + quoted(deep + "/DATA.FIL") + " " + quoted(deep + "/DATA.LZW"));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_LT(fs::file_size(deep + "/DATA.LZW"), data.size() / 3);
+  r = run("decompress " + quoted(deep + "/DATA.LZW") + " " + quoted(path("BACK.FIL")));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(read_text(path("BACK.FIL")) == data);
+
+  // The documented stream for "abc".
+  write_text(path("abc"), "abc");
+  ASSERT_EQ(run("compress " + quoted(path("abc")) + " " + quoted(path("abc.lzw"))).exit_code, 0);
+  EXPECT_EQ(read_text(path("abc.lzw")), std::string("\x30\x98\x8C\x70\x18\x0C\x06\x02", 8));
+}
+
+TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
+  write_text(path("cut.lzw"), std::string("\x30\x98\x8C", 3));
+  write_text(path("plain"), "abc");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing input", "compress " + quoted(path("missing")) + " " + quoted(path("out")),
+       "zam-lzw: " + path("missing") + ": file not found (status 2)\n"},
+      {"damaged input", "decompress " + quoted(path("cut.lzw")) + " " + quoted(path("out")),
+       "zam-lzw: " + path("cut.lzw") + ": damaged compressed data (status -1)\n"},
+      {"missing output directory", "compress " + quoted(path("plain")) + " " + quoted(path("nodir/out")),
+       "zam-lzw: " + path("nodir/out") + ": path not found (status 3)\n"},
+      {"full disk", "compress " + quoted(path("plain")) + " /dev/full",
+       "zam-lzw: /dev/full: incomplete write, the disk is full (status -1)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.arguments.find("/dev/full") != std::string::npos && !fs::exists("/dev/full")) continue;
+    const ToolRun r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(path("out")));
+  }
+}
+
+TEST_F(ZamLzwTool, HelpAndWrongUsage) {
+  ToolRun r = run("--help");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("usage: zam-lzw compress IN OUT"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+
+  for (const std::string arguments : {"", "compress", "compress a", "compress a b c", "pack a b", "--help x"}) {
+    SCOPED_TRACE(arguments);
+    r = run(arguments);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("usage: zam-lzw"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+  r = run("pack a b");
+  EXPECT_EQ(r.err.rfind("zam-lzw: unknown command 'pack'\n", 0), 0u);
+}
+
+}  // namespace
