@@ -24,8 +24,8 @@ TEST_F(ManagerTest, ShowsTheMenuAfterLoading) {
   EXPECT_EQ(text_at(10, 18, 43), "PRINT - Print A Copy Of The Inventory List ");
   EXPECT_EQ(text_at(12, 18, 43), "SORT  - The Inventory List By Descriptions ");
   EXPECT_EQ(text_at(14, 18, 43), "QUIT  - Exit This Inventory Program        ");
-  EXPECT_EQ(text_at(16, 12, 55), "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):");
-  EXPECT_EQ(attr_at(16, 12), 15);
+  EXPECT_EQ(text_at(16, 13, 54), "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):");
+  EXPECT_EQ(attr_at(16, 13), 15);
   EXPECT_EQ(row(25), " ESC = QUIT \u2502" + std::string(54, ' ') + "\u2502 F10 = QUIT ");
   EXPECT_EQ(attr_at(25, 80), 112);
   EXPECT_EQ(platform::screen().cursor.row, 16);
@@ -48,11 +48,11 @@ struct QuitCase {
 class QuitKeyTest : public ManagerTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitKeyTest, AsksToSaveAndShowsTheStandbyNotice) {
-  describe(1, "Unsaved");
+  write_file("INVNTORY.DAT", record_bytes("Kept", 100, 0, 100, 0));
   press(GetParam().key);
   type("N");
   INVENTORY_MANAGER();
-  EXPECT_FALSE(exists("INVNTORY.DAT"));
+  EXPECT_EQ(read_file("INVNTORY.DAT"), record_bytes("Kept", 100, 0, 100, 0));
   EXPECT_EQ(text_at(22, 17, 46), "STANDBY   LOADING RECONFIGURE MODULE   STANDBY");
   EXPECT_EQ(attr_at(22, 17), 143);
   EXPECT_EQ(attr_at(22, 27), 15);
@@ -144,7 +144,7 @@ TEST_F(ManagerTest, AFailedSaveGoesOnToTheStandbyNoticeAfterAKey) {
 
 TEST_F(ManagerTest, PrintChoicePrintsAfterTheReadinessQuestion) {
   printing::SET_PRINTER_CODES(printing::kLpt1DotMatrix);
-  describe(1, "Drill");
+  write_file("INVNTORY.DAT", record_bytes("Drill", 4999, 0, 4999, 1));
   keys().set_printer_ready(1, true);
   type("P");
   press(keys::kEnter);
@@ -174,9 +174,10 @@ TEST_F(ManagerTest, PrintChoiceShowsItsQuestionAndEscapeCancels) {
 }
 
 TEST_F(ManagerTest, SortChoiceSortsAndSaysSo) {
-  describe(2, "pear");
-  describe(5, "Apple");
-  describe(9, "banana");
+  const std::string blank = record_bytes("", 0, 0, 0, 0);
+  write_file("INVNTORY.DAT", blank + record_bytes("pear", 0, 0, 0, 0) + blank + blank +
+                                 record_bytes("Apple", 0, 0, 0, 0) + blank + blank + blank +
+                                 record_bytes("banana", 0, 0, 0, 0));
   type("S");
   EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
   EXPECT_EQ(text_at(22, 28, 25), "  FILE HAS BEEN SORTED:  ");

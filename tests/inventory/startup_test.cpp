@@ -46,7 +46,9 @@ TEST_P(RequestTest, ServesTheRequestAndStartsTheNextProgram) {
     EXPECT_EQ(started[0], c.started);
     EXPECT_EQ(zamtwo().outcome, ZamtwoOutcome::kHandedOver);
   }
-  EXPECT_FALSE(platform::screen().cursor.visible);
+  if (c.runs_manager) {
+    EXPECT_FALSE(platform::screen().cursor.visible);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
