@@ -348,6 +348,8 @@ class MaskedEditor {
     }
     content_[idx(cursor_)] = character;
     filled_[idx(cursor_)] = true;
+    // A character typed into the last entry position ends the edit when asked
+    // to, whether or not earlier positions are still empty.
     if (cursor_ == last_ && options_.end_when_full) {
       exit_ = 13;
       return;
