@@ -122,6 +122,16 @@ char drive_letter(std::string_view dos_name) {
   return 0;
 }
 
+int path_status(const std::string& path, int error) {
+  if (error != ENOENT) return status_from_errno(error);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return kFileNotFound;
+  struct stat info {};
+  const std::string directory = path.substr(0, slash);
+  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+  return kFileNotFound;
+}
+
 std::string existing_host_path(std::string_view dos_name, int& status) {
   std::string path = host_path(dos_name, status);
   if (status != kOk) return path;

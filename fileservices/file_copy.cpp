@@ -33,7 +33,7 @@ void FILE_COPY(std::string_view source, std::string_view target, int& status) {
   if (status != kOk) return;
   const int in = detail::open_retry(source_path.c_str(), O_RDONLY | O_NOCTTY);
   if (in < 0) {
-    status = status_from_errno(errno);
+    status = detail::path_status(source_path, errno);
     return;
   }
   struct stat stamp {};

@@ -60,7 +60,7 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
 void FILE_DELETE(std::string_view name, int& status) {
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
-  status = ::unlink(path.c_str()) == 0 ? kOk : status_from_errno(errno);
+  status = ::unlink(path.c_str()) == 0 ? kOk : detail::path_status(path, errno);
 }
 
 void FILE_EXISTS(std::string_view name, int& result) {
@@ -90,7 +90,7 @@ void FILE_RENAME(std::string_view old_name, std::string_view new_name, int& stat
 
   struct stat old_info {};
   if (!exists_on_host(old_path, old_info)) {
-    status = status_from_errno(errno);
+    status = detail::path_status(old_path, errno);
     return;
   }
   // The new name is taken when any entry has it, in any letter case; renaming
@@ -127,7 +127,7 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
   const mode_t mode = (attributes & kAttrReadOnly) != 0 ? 0444 : 0666;
   const int fd = detail::open_retry(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY, mode);
   if (fd < 0) {
-    status = status_from_errno(errno);
+    status = detail::path_status(path, errno);
     return;
   }
   detail::register_handle(fd, detail::OpenFile{});
@@ -147,7 +147,7 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   const int fd = detail::open_retry(path.c_str(), kFlags[access] | O_NOCTTY);
   if (fd < 0) {
-    status = status_from_errno(errno);
+    status = detail::path_status(path, errno);
     return;
   }
   struct stat info {};

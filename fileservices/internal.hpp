@@ -20,6 +20,10 @@ std::string_view cut_dos_name(std::string_view name);
 // in letter case, else the name as given. Status as host_path.
 std::string existing_host_path(std::string_view dos_name, int& status);
 
+// The status for error, an errno value from a call on path: a missing file is
+// 2, but a missing directory on the way to it is 3 path not found.
+int path_status(const std::string& path, int error);
+
 // The drive letter a DOS name names ('A'..'Z'), or 0 for the current drive.
 char drive_letter(std::string_view dos_name);
 

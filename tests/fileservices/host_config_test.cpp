@@ -1,0 +1,149 @@
+// The HOST.CNF reader: a table of texts and what each must give, and the
+// once-per-run reading of ./HOST.CNF.
+#include <functional>
+
+#include "tests/fileservices/fixture.hpp"
+
+namespace zam::platform {
+namespace {
+
+const std::string kPackage = "/pkg";
+
+bool has_warning(const HostConfig& config, const std::string& part) {
+  for (const std::string& warning : config.warnings) {
+    if (warning.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(HostConfigParse, Defaults) {
+  const HostConfig config = parse_host_config("", kPackage);
+  for (int i = 0; i < kDriveCount; ++i) EXPECT_EQ(config.drives[static_cast<std::size_t>(i)].configured, i == 2) << i;
+  EXPECT_EQ(config.drives[2].directory, kPackage);
+  EXPECT_FALSE(config.drives[2].removable);
+  EXPECT_EQ(config.printers[0].kind, PrinterKind::kFile);
+  EXPECT_EQ(config.printers[0].target, "/pkg/LPT1.PRN");
+  EXPECT_EQ(config.printers[1].kind, PrinterKind::kNone);
+  EXPECT_EQ(config.printers[2].kind, PrinterKind::kNone);
+  EXPECT_EQ(config.sound, SoundMode::kAuto);
+  EXPECT_TRUE(config.set_clock);
+  EXPECT_EQ(config.blink, BlinkMode::kBlink);
+  EXPECT_TRUE(config.warnings.empty());
+  EXPECT_EQ(config.package_dir, kPackage);
+}
+
+TEST(HostConfigParse, Cases) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(const HostConfig&)> check;
+    std::size_t warnings = 0;
+  };
+  const std::vector<Case> cases = {
+      {"absolute drive", "DRIVE_A = /media/floppy\n",
+       [](const HostConfig& c) {
+         EXPECT_TRUE(c.drives[0].configured);
+         EXPECT_EQ(c.drives[0].directory, "/media/floppy");
+         EXPECT_FALSE(c.drives[0].removable);
+       }},
+      {"relative removable drive, CR LF, odd case", "drive_b=disks/b/ , removable\r\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.drives[1].directory, "/pkg/disks/b");
+         EXPECT_TRUE(c.drives[1].removable);
+       }},
+      {"comma in a directory name stays", "DRIVE_D = /srv/a,b\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.drives[3].directory, "/srv/a,b"); }},
+      {"C moved", "DRIVE_C = /data/zam\n", [](const HostConfig& c) { EXPECT_EQ(c.drives[2].directory, "/data/zam"); }},
+      {"printers of every kind",
+       "LPT1 = file:out/print.prn\nLPT2 = DEVICE:/dev/usb/lp0\nLPT3 = CUPS: office_laser\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.printers[0].kind, PrinterKind::kFile);
+         EXPECT_EQ(c.printers[0].target, "/pkg/out/print.prn");
+         EXPECT_EQ(c.printers[1].kind, PrinterKind::kDevice);
+         EXPECT_EQ(c.printers[1].target, "/dev/usb/lp0");
+         EXPECT_EQ(c.printers[2].kind, PrinterKind::kCups);
+         EXPECT_EQ(c.printers[2].target, "office_laser");
+       }},
+      {"LPT1 switched off, absolute file", "LPT1 = NONE\nLPT2 = FILE:/tmp/lpt2\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.printers[0].kind, PrinterKind::kNone);
+         EXPECT_EQ(c.printers[1].target, "/tmp/lpt2");
+       }},
+      {"sound, clock, blink", "SOUND = off\nSET_CLOCK = NO\nBLINK = Bright\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.sound, SoundMode::kOff);
+         EXPECT_FALSE(c.set_clock);
+         EXPECT_EQ(c.blink, BlinkMode::kBright);
+       }},
+      {"every sound mode, last wins", "SOUND = PCM\nSOUND = CONSOLE\nSOUND = BELL\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kBell); }},
+      {"comments, blanks, trailing comment", "# printers\n\n   \n  # indented\nBLINK = IGNORE   # no blinking\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kIgnore); }},
+      {"a # inside a path is kept", "DRIVE_A = /srv/disk#2\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.drives[0].directory, "/srv/disk#2"); }},
+      {"last line without a line end", "SET_CLOCK = NO",
+       [](const HostConfig& c) { EXPECT_FALSE(c.set_clock); }},
+      {"unknown key reported once", "COLOUR = RED\nCOLOUR = BLUE\nSOUND = OFF\n",
+       [](const HostConfig& c) {
+         EXPECT_TRUE(has_warning(c, "line 1: unknown key \"COLOUR\""));
+         EXPECT_EQ(c.sound, SoundMode::kOff);
+       },
+       1},
+      {"bad values keep the defaults",
+       "SOUND = LOUD\nSET_CLOCK = MAYBE\nBLINK = FAST\nLPT1 = SERIAL:COM1\nLPT2 = FILE:\nDRIVE_A = ,REMOVABLE\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.sound, SoundMode::kAuto);
+         EXPECT_TRUE(c.set_clock);
+         EXPECT_EQ(c.blink, BlinkMode::kBlink);
+         EXPECT_EQ(c.printers[0].kind, PrinterKind::kFile);
+         EXPECT_EQ(c.printers[1].kind, PrinterKind::kNone);
+         EXPECT_FALSE(c.drives[0].configured);
+         EXPECT_TRUE(has_warning(c, "line 1: bad value for SOUND: \"LOUD\""));
+       },
+       6},
+      {"out-of-range letters and ports are unknown keys", "DRIVE_G = /x\nLPT4 = NONE\nDRIVE_ = /y\n",
+       [](const HostConfig& c) { EXPECT_FALSE(c.drives[0].configured); }, 3},
+      {"a line without '='", "SOUND OFF\n", [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kAuto); }, 1},
+      {"key with blanks around and empty value", "  BLINK   =   \n",
+       [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kBlink); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostConfig config = parse_host_config(c.text, kPackage);
+    c.check(config);
+    EXPECT_EQ(config.warnings.size(), c.warnings);
+  }
+}
+
+TEST(HostConfigParse, OddBytesNeverBreakIt) {
+  std::string junk;
+  for (int i = 0; i < 512; ++i) junk += static_cast<char>((i * 37) & 0xFF);
+  const HostConfig config = parse_host_config(junk + "\nSOUND=OFF\n" + std::string(1, '\0') + "=\n", kPackage);
+  EXPECT_EQ(config.sound, SoundMode::kOff);
+  EXPECT_FALSE(config.warnings.empty());
+}
+
+using HostConfigFile = zam::files::testing::PackageDir;
+
+TEST_F(HostConfigFile, ReadOnceFromThePackageDirectory) {
+  write_file(dir_ / "HOST.CNF", "SOUND = OFF\r\nDRIVE_A = floppy\r\nWHAT = EVER\r\n");
+  reload_host_config();
+  const HostConfig& first = host_config();
+  EXPECT_EQ(first.sound, SoundMode::kOff);
+  EXPECT_EQ(first.drives[0].directory, std::filesystem::current_path().string() + "/floppy");
+  EXPECT_EQ(first.drives[2].directory, std::filesystem::current_path().string());
+  EXPECT_EQ(first.warnings.size(), 1u);
+
+  write_file(dir_ / "HOST.CNF", "SOUND = BELL\n");
+  EXPECT_EQ(host_config().sound, SoundMode::kOff);  // read once per run
+  reload_host_config();
+  EXPECT_EQ(host_config().sound, SoundMode::kBell);
+
+  std::filesystem::remove(dir_ / "HOST.CNF");
+  reload_host_config();
+  EXPECT_EQ(host_config().sound, SoundMode::kAuto);
+  EXPECT_TRUE(host_config().warnings.empty());
+}
+
+}  // namespace
+}  // namespace zam::platform
