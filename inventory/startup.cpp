@@ -186,6 +186,7 @@ int RUN_ZAMTWO() {
   } else {
     // Without the settings there is no printer type and no way back that the
     // configuration program has prepared: it has to be run first.
+    state.settings_missing = true;
     platform::console_color(15, 1);
     platform::console_clear();
     tell_user("ZAM.CNF MISSING - RUN CNFZAM10.EXE FIRST");

@@ -37,6 +37,7 @@ struct ZamtwoState {
   std::string next_program;  // empty until the INVENTORY request is served
   ZamtwoOutcome outcome = ZamtwoOutcome::kRunning;
   int start_status = 0;      // status word of a failed start
+  bool settings_missing = false;  // there was no ZAM.CNF to read
 };
 
 ZamtwoState& zamtwo();

@@ -137,6 +137,7 @@ TEST_F(StartupTest, MissingSettingsFileIsReportedAndNothingIsStarted) {
   EXPECT_EQ(text_at(20, 19, 42), " ZAM.CNF MISSING - RUN CNFZAM10.EXE FIRST ");
   EXPECT_TRUE(keys().started_programs().empty());
   EXPECT_EQ(zamtwo().outcome, ZamtwoOutcome::kEnded);
+  EXPECT_TRUE(zamtwo().settings_missing);
   EXPECT_FALSE(exists("RUNWHAT.DAT"));
 }
 
