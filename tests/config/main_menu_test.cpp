@@ -164,6 +164,14 @@ TEST_F(MainMenuTest, ChoicesWithoutTheirScreenAnswerLikeReservedOnes) {
   }
 }
 
+TEST_F(MainMenuTest, ChoiceEighteenAsksBeforeResetting) {
+  type("18");
+  key(keys::kEnter);
+  EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // at the question
+  EXPECT_NE(HeadlessBackend::row_text(9).find("Resets EVERYTHING To The Original Default Settings."), std::string::npos)
+      << HeadlessBackend::row_text(9);
+}
+
 TEST_F(MainMenuTest, SettingsAreLoadedOnceAfterTheFirstDrawing) {
   type("3");
   key(keys::kEnter);
