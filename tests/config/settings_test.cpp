@@ -341,6 +341,31 @@ TEST_F(SettingsFiles, ZeroByteTaxFileEmptiesEverySet) {
   }
 }
 
+TEST_F(SettingsFiles, SaveReportsEachFileThatCannotBeWritten) {
+  LOAD_SETTINGS();
+  // Directories in the files' places: neither file can be replaced.
+  fs::create_directory(dir_ / "ZAM.CNF");
+  SaveReport report = SAVE_SETTINGS();
+  EXPECT_EQ(report.tax_status, 0);
+  EXPECT_NE(report.settings_status, 0);
+  EXPECT_FALSE(report.ok());
+  EXPECT_EQ(report.failed_file(), "ZAM.CNF");
+  EXPECT_EQ(read("MORETAX.DAT").size(), 10176U);
+
+  fs::remove(dir_ / "MORETAX.DAT");
+  fs::create_directory(dir_ / "MORETAX.DAT");
+  report = SAVE_SETTINGS();
+  EXPECT_NE(report.tax_status, 0);
+  EXPECT_EQ(report.failed_file(), "MORETAX.DAT");
+  int status = 0;
+  files::close_all_files(status);
+  EXPECT_TRUE(fs::is_directory(dir_ / "ZAM.CNF"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "MORETAX.DAT"));
+  int entries = 0;  // and no temporary file is left behind
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 2);
+}
+
 // --- main menu choice 18, headless
 
 class ResetSettings : public SettingsFiles {
