@@ -1,0 +1,29 @@
+// ZAMTWO, the inventory manager: runs on the terminal it was started in, serves
+// the request the previous program left, and hands over to the next program.
+#include <cstdio>
+#include <string>
+
+#include "inventory/startup.hpp"
+#include "platform/terminal/terminal_backend.hpp"
+
+int main() {
+  zam::terminal::TerminalBackend terminal;
+  if (const int status = terminal.start(); status != 0) {
+    std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);
+    return 1;
+  }
+  const int exit_status = zam::inventory::RUN_ZAMTWO();
+  terminal.shutdown();
+
+  // Said again on the ordinary screen, where it stays after the program ends.
+  const auto& state = zam::inventory::zamtwo();
+  if (state.outcome == zam::inventory::ZamtwoOutcome::kStartFailed) {
+    const std::string program =
+        state.next_program.empty() ? std::string(zam::inventory::kMainProgram) : state.next_program;
+    std::fprintf(stderr, "ZAMTWO: %s could not be started (DOS error %d)\n", program.c_str(),
+                 state.start_status);
+  } else if (state.settings_missing) {
+    std::fputs("ZAMTWO: ZAM.CNF is missing - run CNFZAM10.EXE first\n", stderr);
+  }
+  return exit_status;
+}
