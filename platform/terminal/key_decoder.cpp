@@ -212,10 +212,12 @@ Step parse_csi(std::string_view b, int extra) {
     return done(4, std::nullopt);
   }
   const std::size_t params_start = i;
-  while (i < b.size() && static_cast<std::uint8_t>(b[i]) >= 0x30 && static_cast<std::uint8_t>(b[i]) <= 0x3F) {
-    if (++i > kMaxSequence) return done(i, std::nullopt);
-  }
+  while (i < b.size() && static_cast<std::uint8_t>(b[i]) >= 0x30 && static_cast<std::uint8_t>(b[i]) <= 0x3F) ++i;
   if (i >= b.size()) return incomplete();
+  if (i > kMaxSequence) {  // noise: swallowed with its final byte
+    const auto f = static_cast<std::uint8_t>(b[i]);
+    return done(f >= 0x40 && f <= 0x7E ? i + 1 : i, std::nullopt);
+  }
   const std::string_view param_text = b.substr(params_start, i - params_start);
   char final_byte = b[i];
   if (final_byte != '$') {  // rxvt ends Shift sequences with '$'
