@@ -1,7 +1,10 @@
 // File and drive operations that report one status word instead of failing:
 // 0 success, 1..18 a DOS error number, 19 + code a device error, -1 incomplete.
 // Names are DOS names ("DATA.LZW", "A:DATA.LZW"), cut at 79 characters and
-// mapped to host paths through the drive map of HOST.CNF.
+// mapped to host paths through the drive map of HOST.CNF. A name is used in
+// the case given; an existing file is also found when only the case of its
+// letters differs (and no entry has the exact name). Handles are the host's
+// descriptors (O_CLOEXEC); only handles opened here are accepted, others give 6.
 #pragma once
 
 #include <cstddef>

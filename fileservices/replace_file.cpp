@@ -2,6 +2,7 @@
 // old one (".NAME.~XXXXXX", hidden from directory searches), which is synced
 // and renamed over the old name only when it is complete. Until then, and
 // after any failure, the old file is untouched.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
@@ -24,6 +26,32 @@ mode_t current_umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}
+
+// Removes temporary files of target that a crash left behind (the programs
+// never run side by side, so one that no handle of ours holds is stale).
+void remove_stale_temps(const std::string& directory, const std::string& base) {
+  const std::string prefix = "." + base + ".~";
+  constexpr std::size_t kUniqueChars = 6;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() == prefix.size() + kUniqueChars && name.compare(0, prefix.size(), prefix) == 0) {
+      stale.push_back(directory + name);
+    }
+  }
+  ::closedir(dir);
+  for (const int fd : detail::open_handles()) {
+    const detail::OpenFile* file = detail::find_handle(fd);
+    if (file == nullptr || !file->replacement) continue;
+    std::erase(stale, file->temp_path);
+  }
+  for (const std::string& path : stale) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
 }
 
 }  // namespace
@@ -44,6 +72,7 @@ int create_temp_for(const std::string& target, std::string& temp_path, int& erro
   const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.size() > kMaxTempBase) base.resize(kMaxTempBase);
+  remove_stale_temps(directory, base);
   std::string pattern = directory + "." + base + ".~XXXXXX";
 
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);

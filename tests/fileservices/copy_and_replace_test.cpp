@@ -192,6 +192,31 @@ TEST_F(Replace, NewFileAndErrors) {
   EXPECT_EQ(status, kInvalidHandle);
 }
 
+TEST_F(Replace, LeftoversOfACrashAreRemovedButPendingOnesKept) {
+  write_file(dir_ / ".ZAM.CNF.~a1b2c3", "from a crashed run");
+  write_file(dir_ / ".ZAM.CNF.~keep", "not one of ours");
+  int pending = -1;
+  int status = 99;
+  replace_open("MORETAX.DAT", pending, status);
+  ASSERT_EQ(status, kOk);
+  int handle = -1;
+  replace_open("ZAM.CNF", handle, status);
+  ASSERT_EQ(status, kOk);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".ZAM.CNF.~a1b2c3"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ".ZAM.CNF.~keep"));
+  int again = -1;
+  replace_open("ZAM.CNF", again, status);  // a second replacement leaves the first one's file alone
+  ASSERT_EQ(status, kOk);
+  int count = 0;
+  FILE_WRITE_TEXT(handle, "first", count, status);
+  replace_commit(handle, status);
+  EXPECT_EQ(status, kOk);
+  EXPECT_EQ(read_file(dir_ / "ZAM.CNF"), "first");
+  replace_abandon(again);
+  replace_abandon(pending);
+  EXPECT_EQ(entry_count(dir_), 2u);  // ZAM.CNF and the foreign file
+}
+
 TEST_F(Replace, CloseAllCommitsPendingAndClosesTheRest) {
   write_file(dir_ / "ZAM.CNF", "old");
   int cnf = -1;
