@@ -52,27 +52,43 @@ int carry_tail(int target) {
 }  // namespace
 
 TaxLoadResult load_tax_table() {
+  tax_file_unreadable_status() = files::kOk;
+  auto failed = [](int status) {
+    tax_file_unreadable_status() = status;
+    return TaxLoadResult{TaxLoad::kFailed, status};
+  };
   int exists = 0;
   files::FILE_EXISTS(kTaxFile, exists);
-  if (exists == 0) return {TaxLoad::kMissing, 0};
-
   int handle = -1;
   int status = 0;
+  if (exists == 0) {
+    // Not readable: missing, unless opening it names another reason (a file
+    // that is there but may not be read, a directory in its place).
+    files::FILE_OPEN(kTaxFile, 0, 0, handle, status);
+    if (status == files::kOk) {
+      files::FILE_CLOSE(handle);
+      return failed(files::kAccessDenied);
+    }
+    if (status == files::kFileNotFound || status == files::kPathNotFound) return {TaxLoad::kMissing, 0};
+    return failed(status);
+  }
+
   files::FILE_OPEN(kTaxFile, 0, 0, handle, status);
-  if (status != files::kOk) return {TaxLoad::kFailed, status};
+  if (status != files::kOk) return failed(status);
   // One byte more than 96 records tells whether the file goes on; what lies
   // beyond is never read.
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kTaxFileSize + 1));
   std::int64_t done = 0;
   files::FILE_READ_BLOCK(handle, bytes.data(), kTaxFileSize + 1, done, status);
   files::FILE_CLOSE(handle);
-  if (status != files::kOk && status != files::kIncomplete) return {TaxLoad::kFailed, status};
+  if (status != files::kOk && status != files::kIncomplete) return failed(status);
   bytes.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(done, 0, kTaxFileSize + 1)));
   load_tax_table_bytes(bytes);
   return {TaxLoad::kLoaded, 0};
 }
 
 int save_tax_table() {
+  if (tax_file_unreadable_status() != files::kOk) return tax_file_unreadable_status();
   int handle = -1;
   int status = 0;
   files::replace_open(kTaxFile, handle, status);

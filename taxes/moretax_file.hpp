@@ -38,14 +38,16 @@ struct TaxLoadResult {
 };
 
 // Loads MORETAX.DAT when it exists. kMissing leaves the table as it is (the
-// caller seeds set 1 from the settings); kFailed (the file could not be read
-// whole) leaves the table as it is as well.
+// caller seeds set 1 from the settings). kFailed (the file is there but cannot
+// be opened or read) leaves the table as it is as well and keeps the status in
+// tax_file_unreadable_status(), so that the save does not overwrite the file.
 TaxLoadResult load_tax_table();
 
 // Writes the 96 records to MORETAX.DAT through a temporary file that replaces
 // the old one only when complete. Bytes past the 96th record of the old file
 // are carried over. Returns the status word (0 written; otherwise the old file
-// is untouched).
+// is untouched). After a load that could not read the file, nothing is written
+// and that load's status is returned.
 int save_tax_table();
 
 }  // namespace zam::taxes

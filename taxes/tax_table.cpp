@@ -10,6 +10,7 @@ TaxSetTable TAX_SET_TABLE{};
 
 namespace {
 TAX_SET g_scratch{};
+int g_unreadable_status = 0;
 
 bool is_blank_or_nul(char c) { return c == ' ' || c == '\0'; }
 }  // namespace
@@ -133,8 +134,11 @@ void seed_first_set(std::string_view name, const std::array<std::string, kRateCo
   }
 }
 
+int& tax_file_unreadable_status() { return g_unreadable_status; }
+
 void reset_tax_table() {
   TAX_SET_TABLE = TaxSetTable{};
+  g_unreadable_status = 0;
   g_scratch = TAX_SET{};
 }
 

@@ -53,6 +53,11 @@ std::string rate_text(std::int64_t rate);
 // done when MORETAX.DAT is missing. Sets 2..96 are left as they are.
 void seed_first_set(std::string_view name, const std::array<std::string, kRateCount>& rate_texts);
 
+// The status word of a MORETAX.DAT that is there but could not be read by the
+// last load (0 when it was read or is missing). While it is set the save leaves
+// that file alone, so sets that were never seen are not overwritten.
+int& tax_file_unreadable_status();
+
 // Back to the start-of-program state: every set all zero bytes (for test fixtures).
 void reset_tax_table();
 

@@ -1,6 +1,8 @@
 // The settings table: its defaults, the DYN.CNF overlay with its repairs, the
 // ZAM.CNF written on leaving, the tax sets loaded and saved beside them, and
-// the reset of main menu choice 18.
+// the reset of main menu choice 18. Comparisons that take in setting 88 (the
+// password kept for the main program) are written so that a failure does not
+// print the values.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -157,7 +159,7 @@ TEST_F(SettingsFixture, IncomingFileRepairs) {
   for (int n = 89; n <= 108; ++n) SETTING(n) = "changed";
   assign_default_settings();
   apply_incoming_settings(join(lines, "\r\n"));
-  for (int n = 89; n <= 108; ++n) EXPECT_EQ(SETTING(n), default_setting(n)) << n;
+  for (int n = 89; n <= 108; ++n) EXPECT_TRUE(SETTING(n) == default_setting(n)) << n;
 
   // Key texts present but empty come back as their default texts, except
   // entry 98, which counts 10 where its default says 0.
@@ -168,7 +170,7 @@ TEST_F(SettingsFixture, IncomingFileRepairs) {
   apply_incoming_settings(join(lines, "\r\n"));
   for (int n = 89; n <= 108; ++n) {
     if (n == 98) continue;
-    EXPECT_EQ(SETTING(n), default_setting(n)) << n;
+    EXPECT_TRUE(SETTING(n) == default_setting(n)) << n;
   }
   EXPECT_EQ(SETTING(98), "ALT+10 - No Text Assigned");
   EXPECT_EQ(SETTING(66), "NO");
@@ -205,7 +207,7 @@ TEST_F(SettingsFixture, OddIncomingFiles) {
       if (n <= c.changed) {
         ASSERT_EQ(SETTING(n), "YES") << c.name << " setting " << n;
       } else {
-        ASSERT_EQ(SETTING(n), default_setting(n)) << c.name << " setting " << n;
+        ASSERT_TRUE(SETTING(n) == default_setting(n)) << c.name << " setting " << n;
       }
     }
   }
@@ -224,7 +226,7 @@ TEST_F(SettingsFixture, SavedFileReadsBackTheSameTable) {
   SETTING(98) = "Thanks!";
   const SettingsTable before = settings();
   apply_incoming_settings(settings_file_text());
-  EXPECT_EQ(settings(), before);
+  EXPECT_TRUE(settings() == before);
 }
 
 // --- with files, in a scratch package directory
@@ -265,7 +267,7 @@ class SettingsFiles : public SettingsFixture {
 
 TEST_F(SettingsFiles, FreshStartGivesDefaultsAndA109LineSettingsFile) {
   LOAD_SETTINGS();
-  for (int n = 1; n <= kSettingCount; ++n) ASSERT_EQ(SETTING(n), default_setting(n)) << n;
+  for (int n = 1; n <= kSettingCount; ++n) ASSERT_TRUE(SETTING(n) == default_setting(n)) << n;
   // No MORETAX.DAT: set 1 comes from the settings mirror, the rest stay unset.
   EXPECT_EQ(taxes::tax_set_name(taxes::tax_set(1)), "<Original>");
   for (int k = 0; k < 12; ++k) EXPECT_EQ(taxes::tax_set(1).rate[static_cast<std::size_t>(k)], k < 10 ? 100 : 0);
@@ -287,7 +289,7 @@ TEST_F(SettingsFiles, FreshStartGivesDefaultsAndA109LineSettingsFile) {
   EXPECT_EQ(lines[0], "ZAM 1.0");
   EXPECT_EQ(lines[1], "Sales Cat 1");
   EXPECT_EQ(lines[108], "ALT+F10 - No Text Assigned");
-  EXPECT_EQ(text, settings_file_text());
+  EXPECT_TRUE(text == settings_file_text());
   // Sets 2..96 were never named: NUL bytes on disk.
   const std::string tax = read("MORETAX.DAT");
   EXPECT_EQ(tax.substr(0, 10), "<Original>");

@@ -128,5 +128,19 @@ TEST_F(MoretaxFile, SaveThatCannotBeMadeLeavesWhatWasThere) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(MoretaxFile, FileThatIsThereButCannotBeReadIsNeverOverwritten) {
+  fs::create_directory(dir_ / "MORETAX.DAT");
+  tax_set(1).rate[0] = 600;
+  const TaxLoadResult result = load_tax_table();
+  EXPECT_EQ(result.outcome, TaxLoad::kFailed);
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(tax_set(1).rate[0], 600);  // the table is left as it was
+  EXPECT_EQ(save_tax_table(), result.status);
+  // Once the file can be read again, a load clears the refusal.
+  fs::remove(dir_ / "MORETAX.DAT");
+  EXPECT_EQ(load_tax_table().outcome, TaxLoad::kMissing);
+  EXPECT_EQ(save_tax_table(), 0);
+}
+
 }  // namespace
 }  // namespace zam::taxes
