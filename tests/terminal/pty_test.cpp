@@ -1,0 +1,163 @@
+// The real backend under a pseudo-terminal, read back through libvterm: the
+// glyphs, colours and blink a terminal receives, keys going the other way,
+// and the terminal given back when the program ends. libvterm is loaded at
+// run time so the test needs nothing from the build beyond its header.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/host_config.hpp"
+#include "platform/pc.hpp"
+#include "platform/terminal/terminal_backend.hpp"
+
+namespace zam::terminal {
+namespace {
+
+struct VtermApi {
+  void* lib = nullptr;
+  VTerm* (*new_term)(int, int) = nullptr;
+  void (*free_term)(VTerm*) = nullptr;
+  void (*set_utf8)(VTerm*, int) = nullptr;
+  size_t (*input_write)(VTerm*, const char*, size_t) = nullptr;
+  VTermScreen* (*obtain_screen)(VTerm*) = nullptr;
+  void (*screen_reset)(VTermScreen*, int) = nullptr;
+  void (*enable_altscreen)(VTermScreen*, int) = nullptr;
+  int (*get_cell)(const VTermScreen*, VTermPos, VTermScreenCell*) = nullptr;
+
+  bool load() {
+    lib = dlopen("libvterm.so.0", RTLD_NOW);
+    if (lib == nullptr) return false;
+    auto sym = [this](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    return sym(new_term, "vterm_new") && sym(free_term, "vterm_free") && sym(set_utf8, "vterm_set_utf8") &&
+           sym(input_write, "vterm_input_write") && sym(obtain_screen, "vterm_obtain_screen") &&
+           sym(screen_reset, "vterm_screen_reset") && sym(enable_altscreen, "vterm_screen_enable_altscreen") &&
+           sym(get_cell, "vterm_screen_get_cell");
+  }
+};
+
+// The program side: what runs in the child on the pseudo-terminal.
+[[noreturn]] void run_program() {
+  platform::HostConfig config;
+  config.sound = platform::SoundMode::kOff;
+  platform::set_host_config(config);
+  TerminalBackend terminal;
+  if (terminal.start() != 0) _exit(10);
+  platform::WRITE_TEXT("\xC9\xCD\xBB Box", 1, 1, 63);
+  platform::WRITE_TEXT("Working", 2, 1, 143);
+  platform::WRITE_TEXT("\x9C" "12", 3, 5, 0x1E);
+  platform::set_cursor_position(5, 10);
+  int ch = 0, scan = 0;
+  platform::WAIT_KEY(ch, scan);
+  platform::WRITE_TEXT("key " + std::to_string(ch) + "/" + std::to_string(scan), 4, 1, 7);
+  platform::WAIT_KEY(ch, scan);
+  terminal.shutdown();
+  _exit(0);
+}
+
+class PtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!api.load()) GTEST_SKIP() << "libvterm is not installed (apt-get install libvterm-dev)";
+    vt = api.new_term(25, 80);
+    api.set_utf8(vt, 1);
+    screen = api.obtain_screen(vt);
+    api.enable_altscreen(screen, 1);
+    api.screen_reset(screen, 1);
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+    if (vt != nullptr) api.free_term(vt);
+  }
+
+  VTermScreenCell cell(int row, int col) {
+    VTermScreenCell c{};
+    api.get_cell(screen, VTermPos{row - 1, col - 1}, &c);
+    return c;
+  }
+
+  // Feeds what the program writes into libvterm until done() holds or 10 s pass.
+  bool read_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) return done();
+        api.input_write(vt, buf, static_cast<size_t>(n));
+      }
+    }
+    return true;
+  }
+
+  VtermApi api;
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  int master = -1;
+  pid_t pid = -1;
+};
+
+TEST_F(PtyTest, GlyphsColoursBlinkAndKeysThroughARealTerminal) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) run_program();
+
+  ASSERT_TRUE(read_until([&] { return cell(3, 5).chars[0] == 0xA3; })) << "the screen never arrived";
+  EXPECT_EQ(cell(1, 1).chars[0], 0x2554u);
+  EXPECT_EQ(cell(1, 2).chars[0], 0x2550u);
+  EXPECT_EQ(cell(1, 5).chars[0], static_cast<uint32_t>('B'));
+
+  // 63: bright white (15) on cyan (6).
+  const VTermScreenCell frame = cell(1, 1);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&frame.fg));
+  EXPECT_EQ(frame.fg.indexed.idx, 15);
+  EXPECT_EQ(frame.bg.indexed.idx, 6);
+  EXPECT_EQ(frame.attrs.blink, 0u);
+  // 143: blinking bright white on black.
+  const VTermScreenCell working = cell(2, 1);
+  EXPECT_EQ(working.attrs.blink, 1u);
+  EXPECT_EQ(working.fg.indexed.idx, 15);
+  EXPECT_EQ(working.bg.indexed.idx, 0);
+  // 0x1E: yellow (DOS 14, ANSI bright 3) on blue (DOS 1, ANSI 4).
+  EXPECT_EQ(cell(3, 5).fg.indexed.idx, 11);
+  EXPECT_EQ(cell(3, 5).bg.indexed.idx, 4);
+
+  // Alt+I arrives as the PC gives it.
+  ASSERT_EQ(write(master, "\x1bi", 2), 2);
+  ASSERT_TRUE(read_until([&] { return cell(4, 5).chars[0] == '0'; }));
+  std::string row4;
+  for (int c = 1; c <= 8; ++c) row4.push_back(static_cast<char>(cell(4, c).chars[0]));
+  EXPECT_EQ(row4, "key 0/23");
+
+  // Ending the program leaves the alternate screen: the shell's blank screen is back.
+  ASSERT_EQ(write(master, "q", 1), 1);
+  EXPECT_TRUE(read_until([&] { return cell(1, 1).chars[0] != 0x2554u; }));
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  pid = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace zam::terminal
