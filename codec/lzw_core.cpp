@@ -101,13 +101,18 @@ class ByteSink {
 
 constexpr unsigned largest_code(unsigned width) { return (1u << width) - 1; }
 
+// Empties the dictionary; a slot's prefix and byte count only while it has a code.
+void clear_slots(LzwCompressWork& work) {
+  for (LzwSlot& slot : work.slots) slot.code = kLzwEmptySlot;
+}
+
 }  // namespace
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
   ByteSource in(work.input, input_size, reader);
   ByteSink out(work.output, writer);
 
-  std::fill(std::begin(work.slot_code), std::end(work.slot_code), kLzwEmptySlot);
+  clear_slots(work);
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
   unsigned next_free = kLzwFirstFreeCode;
@@ -149,8 +154,8 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
       int slot = static_cast<int>((static_cast<unsigned>(c) << 6) ^ w);
       const int step = slot == 0 ? 1 : static_cast<int>(kLzwHashSlots) - slot;
       bool found = false;
-      while (work.slot_code[slot] != kLzwEmptySlot) {
-        if (work.slot_prefix[slot] == w && work.slot_byte[slot] == c) {
+      while (work.slots[slot].code != kLzwEmptySlot) {
+        if (work.slots[slot].prefix == w && work.slots[slot].byte == c) {
           found = true;
           break;
         }
@@ -158,14 +163,12 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         if (slot < 0) slot += static_cast<int>(kLzwHashSlots);
       }
       if (found) {
-        w = work.slot_code[slot];
+        w = work.slots[slot].code;
         continue;
       }
 
       if (next_free <= largest) {
-        work.slot_code[slot] = static_cast<std::uint16_t>(next_free);
-        work.slot_prefix[slot] = static_cast<std::uint16_t>(w);
-        work.slot_byte[slot] = c;
+        work.slots[slot] = LzwSlot{static_cast<std::uint16_t>(next_free), static_cast<std::uint16_t>(w), c};
         ++next_free;
       }
       status = emit(w);
@@ -192,7 +195,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         in_since_reset = 0;
         out_since_reset = 0;
         best_ratio = kLzwStartRatio;
-        std::fill(std::begin(work.slot_code), std::end(work.slot_code), kLzwEmptySlot);
+        clear_slots(work);
       }
       checkpoint = in_since_reset + kLzwRatioInterval;
     }

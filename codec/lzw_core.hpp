@@ -57,11 +57,16 @@ class LzwWriter {
   ~LzwWriter() = default;
 };
 
-// The compressor's work area: the hash dictionary and both buffers.
+// The compressor's work area: the hash dictionary and both buffers. A slot's
+// three fields sit together so that a probe touches one place in memory.
+struct LzwSlot {
+  std::uint16_t code;    // kLzwEmptySlot when free
+  std::uint16_t prefix;
+  std::uint8_t byte;
+};
+
 struct LzwCompressWork {
-  std::uint16_t slot_code[kLzwHashSlots];    // kLzwEmptySlot when free
-  std::uint16_t slot_prefix[kLzwHashSlots];
-  std::uint8_t slot_byte[kLzwHashSlots];
+  LzwSlot slots[kLzwHashSlots];
   std::uint8_t input[kLzwBlockSize];
   std::uint8_t output[kLzwBlockSize];
 };
