@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -165,20 +166,42 @@ TEST_F(LzwFileTest, FullDiskIsAShortWrite) {
   EXPECT_EQ(fault, LzwFault::kNone);
 }
 
+// Runs `compress` as an ordinary user (permissions do not bind the
+// superuser) and gives back its status; 77 when no ordinary user can be had.
+int compress_unprivileged(const std::string& input, const std::string& output) {
+  if (::geteuid() != 0) {
+    int status = 0;
+    lzw_compress_path(input, output, status);
+    return status;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(77);
+    int status = 0;
+    lzw_compress_path(input, output, status);
+    ::_exit(status & 0xFF);
+  }
+  int raw = 0;
+  if (child < 0 || ::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return 77;
+  const int code = WEXITSTATUS(raw);
+  return code == 0xFF ? -1 : code;
+}
+
 TEST_F(LzwFileTest, ReadOnlyOutputsAndDirectoriesAreRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  ::chmod(dir_.c_str(), 0777);
   write_file(path("DATA.FIL"), testing::bytes_of("abc"));
   write_file(path("LOCKED.LZW"), testing::bytes_of("keep"));
   ::chmod(path("LOCKED.LZW").c_str(), 0444);
-  int status = 0;
-  lzw_compress_path(path("DATA.FIL"), path("LOCKED.LZW"), status);
-  EXPECT_EQ(status, files::kAccessDenied);
-  EXPECT_EQ(read_file(path("LOCKED.LZW")), testing::bytes_of("keep"));
-
   fs::create_directory(path("RO"));
   ::chmod(path("RO").c_str(), 0555);
-  lzw_compress_path(path("DATA.FIL"), path("RO/DATA.LZW"), status);
-  EXPECT_EQ(status, files::kAccessDenied);
+
+  const int locked = compress_unprivileged(path("DATA.FIL"), path("LOCKED.LZW"));
+  if (locked == 77) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(locked, files::kAccessDenied);
+  EXPECT_EQ(read_file(path("LOCKED.LZW")), testing::bytes_of("keep"));
+  EXPECT_EQ(compress_unprivileged(path("DATA.FIL"), path("RO/DATA.LZW")), files::kAccessDenied);
+  EXPECT_TRUE(fs::is_empty(path("RO")));
   ::chmod(path("RO").c_str(), 0755);
 }
 
