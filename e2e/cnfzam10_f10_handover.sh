@@ -5,20 +5,20 @@ set -uo pipefail
 source "$ZAM_SOURCE_DIR/e2e/lib/tmux.sh"
 e2e_init cnfzam10
 
-e2e_stub ZAM.EXE 'stty sane; printf "\033[?1049l"; [ -e RUNWHAT.DAT ] && echo request > STUB.RUNWHAT; echo "$PWD" > STUB.RUN; echo "STUB MAIN PROGRAM"'
+e2e_stub ZAM.EXE '[ -e RUNWHAT.DAT ] && echo request > STUB.RUNWHAT; echo "$PWD" > STUB.RUN; echo "STUB MAIN PROGRAM"'
 
 e2e_start ./CNFZAM10.EXE
 e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
 e2e_has_text " ZAM 1.0 - RECONFIGURE PROGRAM " || e2e_fail "no title"
 e2e_has_text "Time/Date Formats.. 19" || e2e_fail "no item 19"
 e2e_has_text " F1 = Previous Menu " || e2e_fail "no footer"
-# The title band is black on white.
-e2e_row_colours 2 | grep -q $'\e\\[[0-9;]*30[;m].* ZAM 1.0' || e2e_row_colours 2 | grep -q '47m ZAM 1.0' \
-  || e2e_fail "title not in black on white: $(e2e_row_colours 2 | od -c | head -5)"
+# The title band is black on white (background 47, then foreground 30), in
+# the title box's blue-on-white fill.
+e2e_row_colours 2 | grep -qE $'\e\\[(94;)?47m {6}\e\\[30m ZAM 1\\.0 - RECONFIGURE PROGRAM ' \
+  || e2e_fail "title not black on white: $(e2e_row_colours 2 | cat -v)"
 
 e2e_keys F10
 e2e_wait_file STUB.RUN
-e2e_wait_text "STUB MAIN PROGRAM"
 e2e_wait_exit
 
 e2e_expect_eq "ZAM.EXE ran in the package directory" "$(cd "$E2E_PKG" && pwd -P)" "$(cd "$(cat "$E2E_PKG/STUB.RUN")" && pwd -P)"

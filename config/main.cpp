@@ -1,0 +1,29 @@
+// CNFZAM10, the configuration program of the package. It runs in the package
+// directory on the terminal it was started from; RUNWHAT.DAT alone decides what
+// it does (no arguments, no environment of its own).
+#include <cstdio>
+#include <string>
+
+#include "config/main_module.hpp"
+#include "config/startup.hpp"
+#include "platform/terminal/terminal_backend.hpp"
+
+int main() {
+  zam::terminal::TerminalBackend terminal;
+  if (const int status = terminal.start(); status != 0) {
+    std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);
+    return 1;
+  }
+
+  zam::config::CNFZAM10();
+
+  // Only an ending that is not a hand-over comes back here.
+  terminal.shutdown();
+  const zam::config::MainModuleValues& values = zam::config::main_module();
+  if (values.outcome == zam::config::RunOutcome::kStartFailed) {
+    std::fprintf(stderr, "CNFZAM10: %s could not be started (DOS error %d); the settings were saved.\n",
+                 values.program_to_start.c_str(), values.start_status);
+    return 1;
+  }
+  return 0;
+}
