@@ -9,10 +9,6 @@
 #include <vector>
 
 #include "codec/lzw_core.hpp"
-// The libraries are built without coverage instrumentation, which leaves the
-// fuzzer blind inside them; compiling the core here instruments it. The
-// archive's copy is then never pulled in, as nothing else refers to it.
-#include "codec/lzw_core.cpp"
 
 namespace {
 
