@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "config/main_menu.hpp"
+#include "fileservices/file_services.hpp"
+#include "platform/host_config.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/pc.hpp"
 
@@ -200,10 +202,22 @@ class TerminalModel {
   std::string replies_;
 };
 
-// The main menu as the program draws it, row by row in UTF-8.
-std::vector<std::string> expected_menu() {
+// The main menu as the program shows it at its prompt (the entry field
+// included), row by row in UTF-8: the menu run headless in an empty package
+// directory until it waits for the first key.
+std::vector<std::string> expected_menu(const fs::path& empty_package) {
+  const fs::path back = fs::current_path();
+  fs::current_path(empty_package);
+  zam::platform::set_host_config(zam::platform::parse_host_config("SOUND = OFF\n", empty_package.string()));
   zam::headless::HeadlessSession session;
-  zam::config::DRAW_MAIN_MENU();
+  try {
+    zam::config::MAIN_MENU();
+  } catch (const zam::headless::ScriptExhausted&) {
+    // waiting at the prompt: the screen is complete
+  }
+  int status = 0;
+  zam::files::close_all_files(status);
+  fs::current_path(back);
   std::vector<std::string> rows;
   for (int r = 1; r <= kRows; ++r) rows.push_back(zam::headless::HeadlessBackend::row_text(r));
   return rows;
@@ -318,7 +332,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string> menu = expected_menu();
+  const fs::path scratch = make_package(bin);
+  if (scratch.empty()) return 1;
+  const std::vector<std::string> menu = expected_menu(scratch);
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
 
   std::vector<double> startup;
   std::vector<double> handover;
@@ -345,8 +363,11 @@ int main(int argc, char** argv) {
     } else {
       ++startup_failures;
     }
+    if (startup.size() + static_cast<std::size_t>(startup_failures) == 1 && startup_failures == 1) {
+      std::printf("the first run never showed the menu; the terminal showed:\n");
+      for (int r = 0; r < kRows; ++r) std::printf("|%s|\n", model.row(r).c_str());
+    }
     stop(child);
-    std::error_code ignored;
     fs::remove_all(package, ignored);
   }
   std::printf("CNFZAM10 in an 80 x 25 pseudo-terminal, %d runs (target: both under 20 ms)\n", runs);
