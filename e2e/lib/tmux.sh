@@ -30,6 +30,9 @@ e2e_fail() {
   if [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" has-session 2>/dev/null; then
     e2e_log "screen at the time:"
     tmux -L "$E2E_SOCKET" capture-pane -p -N -t e2e >&2 || true
+    local pid
+    pid=$(tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{pane_pid}' 2>/dev/null)
+    [ -n "$pid" ] && ps -o pid,stat,wchan:24,etime,cmd -p "$pid" >&2 2>/dev/null
   fi
   if [ -n "$E2E_PKG" ]; then
     e2e_log "package directory: $(ls -la "$E2E_PKG" | tr '\n' ' ')"
@@ -44,7 +47,7 @@ e2e_pass() {
 
 e2e_cleanup() {
   if [ -n "$E2E_SOCKET" ]; then tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; fi
-  if [ -n "$E2E_PKG" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_PKG"; fi
+  if [ -n "$E2E_PKG" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_PKG" "$E2E_PKG.status"; fi
 }
 
 # Checks the tools and binaries, makes the package directory $E2E_PKG with
@@ -84,11 +87,13 @@ e2e_stub() {
 
 # Starts a command in the package directory in a fresh tmux server of its own,
 # on an 80 x 25 window. The pane stays after the program ends, so its last
-# screen and exit status can be read.
+# screen can be read; the exit status is written to a file by the shell that
+# runs the command (tmux itself is slow to learn it when it is busy).
 e2e_start() {
   local command="$*"
+  rm -f "$E2E_PKG.status"
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$E2E_PKG" \
-    "exec $command" || e2e_fail "tmux could not start: $command"
+    "$command; echo \$? > '$E2E_PKG.status'" || e2e_fail "tmux could not start: $command"
   tmux -L "$E2E_SOCKET" set-option -t e2e remain-on-exit on >/dev/null
   tmux -L "$E2E_SOCKET" set-option -t e2e status off >/dev/null
   tmux -L "$E2E_SOCKET" resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
@@ -126,9 +131,14 @@ e2e_wait_text() { e2e_wait_until "text '$1'" e2e_has_text "$1"; }
 e2e_wait_no_text() { e2e_wait_until "text '$1' to go" e2e_lacks_text "$1"; }
 e2e_wait_file() { e2e_wait_until "file $1" e2e_file_there "$1"; }
 e2e_wait_gone() { e2e_wait_until "file $1 to go" e2e_file_gone "$1"; }
-e2e_wait_exit() { e2e_wait_until "the program to end" e2e_pane_dead; }
-# The exit status of the pane's program once it has ended.
-e2e_exit_status() { tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{pane_dead_status}'; }
+e2e_status_written() { [ -s "$E2E_PKG.status" ]; }
+# Waits until the command started by e2e_start has ended (its exit status is known).
+e2e_wait_exit() { e2e_wait_until "the program to end" e2e_status_written; }
+# The exit status of the command started by e2e_start, once it has ended.
+e2e_exit_status() {
+  e2e_wait_exit
+  tr -d '\n' < "$E2E_PKG.status"
+}
 
 # Assertions
 e2e_expect_eq() {  # what expected actual
