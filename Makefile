@@ -32,7 +32,8 @@ test: test-build clang
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		$(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps
+bench:
+	@scripts/ensure-deps --bench
 	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZAM_TESTS=OFF -DZAM_BENCH=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 	@scripts/run-benchmarks build
