@@ -15,7 +15,9 @@ using platform::Key;
 namespace keys = platform::keys;
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::size_t kMaxSequence = 32;  // longer "sequences" are noise
+// A key sequence is at most this long; longer runs are noise, dropped in
+// pieces of this size, so an unfinished one never grows without bound.
+constexpr std::size_t kMaxSequence = 32;
 
 // Modifier bits of the xterm parameter (value - 1).
 constexpr int kShift = 1;
@@ -212,17 +214,19 @@ Step parse_csi(std::string_view b, int extra) {
     return done(4, std::nullopt);
   }
   const std::size_t params_start = i;
-  while (i < b.size() && static_cast<std::uint8_t>(b[i]) >= 0x30 && static_cast<std::uint8_t>(b[i]) <= 0x3F) ++i;
-  if (i >= b.size()) return incomplete();
-  if (i > kMaxSequence) {  // noise: swallowed with its final byte
-    const auto f = static_cast<std::uint8_t>(b[i]);
-    return done(f >= 0x40 && f <= 0x7E ? i + 1 : i, std::nullopt);
+  while (i < b.size() && i < kMaxSequence && static_cast<std::uint8_t>(b[i]) >= 0x30 &&
+         static_cast<std::uint8_t>(b[i]) <= 0x3F) {
+    ++i;
   }
+  // Noise: no key is this long. The cut is at a fixed length, whatever follows,
+  // so the keys after it come out the same however the reads split the bytes.
+  if (i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
+  if (i >= b.size()) return incomplete();
   const std::string_view param_text = b.substr(params_start, i - params_start);
   char final_byte = b[i];
   if (final_byte != '$') {  // rxvt ends Shift sequences with '$'
     while (i < b.size() && static_cast<std::uint8_t>(b[i]) >= 0x20 && static_cast<std::uint8_t>(b[i]) <= 0x2F) {
-      if (++i > kMaxSequence) return done(i, std::nullopt);
+      if (++i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
     }
     if (i >= b.size()) return incomplete();
     final_byte = b[i];
@@ -272,7 +276,7 @@ Step parse_csi(std::string_view b, int extra) {
 Step parse_ss3(std::string_view b, int extra) {
   std::size_t i = 2;
   while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
-    if (++i > kMaxSequence) return done(i, std::nullopt);
+    if (++i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
   }
   if (i >= b.size()) return incomplete();
   const Params p = split_params(b.substr(2, i - 2));

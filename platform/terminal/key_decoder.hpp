@@ -10,7 +10,8 @@
 // CSI ...^ and ...$), PuTTY (ESC O A..D for Ctrl+arrows, CSI 11~..) and the
 // Linux console (ESC [ [ A..E): F1-F12 with Shift, Ctrl and Alt, arrows,
 // Home, End, PgUp, PgDn, Ins, Del with Ctrl and Alt, Shift+Tab.
-// Unknown sequences are swallowed whole.
+// Unknown sequences are swallowed whole; a "sequence" with no final byte
+// within 32 bytes is noise, cut there.
 #pragma once
 
 #include <cstddef>

@@ -135,9 +135,18 @@ TEST(KeyDecoder, RunsOfKeysAndNoiseDecodeInOrder) {
   const std::vector<Key> want{{'x', 45}, keys::kUp, keys::function_key(1), {'y', 21}, keys::kCtrlLeft};
   EXPECT_EQ(got, want);
 
-  // An endless parameter run is noise, not a hang or a crash.
+  // An endless parameter run is noise, not a hang or a crash. A sequence that
+  // has no final byte within 32 bytes is cut there, however the reads split
+  // it, so the decoder never waits on more than that.
   const std::string flood = "\x1b[" + std::string(500, '1') + "A" + "q";
-  EXPECT_EQ(decode_all(flood), (std::vector<Key>{{'q', 16}}));
+  const std::vector<Key> flooded = decode_all(flood);
+  ASSERT_EQ(flooded.size(), 500u - 30u + 2u);
+  EXPECT_EQ(flooded.front(), (Key{'1', 2}));
+  EXPECT_EQ(flooded.back(), (Key{'q', 16}));
+  const DecodedKeys waiting = decode_keys(flood.substr(0, 200), false);
+  EXPECT_EQ(waiting.consumed, 200u);
+  EXPECT_EQ(decode_keys(flood.substr(0, 31), false).consumed, 0u);
+  EXPECT_EQ(decode_keys("\x1b[" + std::string(40, ' ') + "A", false).keys.size(), 11u);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The real backend under a pseudo-terminal, read back through libvterm: the
 // glyphs, colours and blink a terminal receives, keys going the other way,
-// and the terminal given back when the program ends. libvterm is loaded at
-// run time so the test needs nothing from the build beyond its header.
-#include <dlfcn.h>
+// and the terminal given back when the program ends.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -21,31 +19,6 @@
 
 namespace zam::terminal {
 namespace {
-
-struct VtermApi {
-  void* lib = nullptr;
-  VTerm* (*new_term)(int, int) = nullptr;
-  void (*free_term)(VTerm*) = nullptr;
-  void (*set_utf8)(VTerm*, int) = nullptr;
-  size_t (*input_write)(VTerm*, const char*, size_t) = nullptr;
-  VTermScreen* (*obtain_screen)(VTerm*) = nullptr;
-  void (*screen_reset)(VTermScreen*, int) = nullptr;
-  void (*enable_altscreen)(VTermScreen*, int) = nullptr;
-  int (*get_cell)(const VTermScreen*, VTermPos, VTermScreenCell*) = nullptr;
-
-  bool load() {
-    lib = dlopen("libvterm.so.0", RTLD_NOW);
-    if (lib == nullptr) return false;
-    auto sym = [this](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      return fn != nullptr;
-    };
-    return sym(new_term, "vterm_new") && sym(free_term, "vterm_free") && sym(set_utf8, "vterm_set_utf8") &&
-           sym(input_write, "vterm_input_write") && sym(obtain_screen, "vterm_obtain_screen") &&
-           sym(screen_reset, "vterm_screen_reset") && sym(enable_altscreen, "vterm_screen_enable_altscreen") &&
-           sym(get_cell, "vterm_screen_get_cell");
-  }
-};
 
 // The program side: what runs in the child on the pseudo-terminal.
 [[noreturn]] void run_program() {
@@ -69,12 +42,11 @@ struct VtermApi {
 class PtyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!api.load()) GTEST_SKIP() << "libvterm is not installed (apt-get install libvterm-dev)";
-    vt = api.new_term(25, 80);
-    api.set_utf8(vt, 1);
-    screen = api.obtain_screen(vt);
-    api.enable_altscreen(screen, 1);
-    api.screen_reset(screen, 1);
+    vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 1);
+    screen = vterm_obtain_screen(vt);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
   }
   void TearDown() override {
     if (pid > 0) {
@@ -82,12 +54,12 @@ class PtyTest : public ::testing::Test {
       waitpid(pid, nullptr, 0);
     }
     if (master >= 0) close(master);
-    if (vt != nullptr) api.free_term(vt);
+    if (vt != nullptr) vterm_free(vt);
   }
 
   VTermScreenCell cell(int row, int col) {
     VTermScreenCell c{};
-    api.get_cell(screen, VTermPos{row - 1, col - 1}, &c);
+    vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &c);
     return c;
   }
 
@@ -101,13 +73,12 @@ class PtyTest : public ::testing::Test {
         char buf[4096];
         const ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) return done();
-        api.input_write(vt, buf, static_cast<size_t>(n));
+        vterm_input_write(vt, buf, static_cast<size_t>(n));
       }
     }
     return true;
   }
 
-  VtermApi api;
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   int master = -1;
