@@ -28,9 +28,12 @@ void FIELD_INPUT(std::string& text, int width, int row, int column, int allowed_
                  int attribute, int& exit_code) {
   if (width < 0) width = 0;
   std::string work = field_of(text, width);
-  int active_length = std::min(trimmed_length(text), width);
+  // The start position counts the whole given text; the editor starts after
+  // the cut text when that lies beyond the field.
+  const int given_length = trimmed_length(text);
+  int active_length = std::min(given_length, width);
   platform::set_cursor_position(row, column);
-  SET_EDIT_CURSOR(active_length + 1, 0);
+  SET_EDIT_CURSOR(given_length + 1, 0);
   SET_EDIT_OPTIONS("-", 1, 1, 1, 1);
   SINPUT(work, active_length, allowed_classes, must_fill, attribute, exit_code);
   if (exit_code == 27) exit_code = kExitEsc;

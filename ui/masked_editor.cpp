@@ -35,7 +35,6 @@ enum Control : int {
   kCtrlR = 18,
   kCtrlS = 19,
   kCtrlV = 22,
-  kCtrlY = 25,
   kEsc = 27,
 };
 
@@ -313,11 +312,13 @@ class MaskedEditor {
     if (character >= kFirstTyped && character <= kLastTyped) type(static_cast<char>(character));
   }
 
+  // The key after Ctrl+Q: only the letters S, D and Y (either case) are
+  // commands here; their control codes are not.
   void ctrl_q_command(int character) {
     switch (character) {
-      case 'S': case 's': case kCtrlS: home(); break;
-      case 'D': case 'd': case kCtrlD: end(); break;
-      case 'Y': case 'y': case kCtrlY: empty_to_text_end(); break;
+      case 'S': case 's': home(); break;
+      case 'D': case 'd': end(); break;
+      case 'Y': case 'y': empty_to_text_end(); break;
       default: break;
     }
   }
@@ -348,9 +349,10 @@ class MaskedEditor {
     }
     content_[idx(cursor_)] = character;
     filled_[idx(cursor_)] = true;
-    // A character typed into the last entry position ends the edit when asked
-    // to, whether or not earlier positions are still empty.
-    if (cursor_ == last_ && options_.end_when_full) {
+    // A character typed into the field's last position ends the edit when
+    // asked to, whether or not earlier positions are still empty. A field
+    // that ends in a literal is never ended this way.
+    if (cursor_ == length_ && holds(last_) && options_.end_when_full) {
       exit_ = 13;
       return;
     }

@@ -281,6 +281,19 @@ TEST_F(UiTest, FieldInputPreparesTheFieldAndMapsEsc) {
   EXPECT_FALSE(edit_options().end_when_full);
 }
 
+TEST_F(UiTest, FieldInputStartPositionComesFromTheWholeText) {
+  // The start position option is the given text's length + 1 even when the
+  // field is narrower; the editor then starts after the cut text.
+  keys_.push_key(k::kEnter);
+  std::string text = "ABCDEFGH  ";
+  int exit_code = 0;
+  FIELD_INPUT(text, 4, 7, 30, -1, 0, kAttrField, exit_code);
+  EXPECT_EQ(text, "ABCD");
+  EXPECT_EQ(edit_options().start_position, 9);
+  ASSERT_EQ(keys_.cursors.size(), 1u);
+  EXPECT_EQ(keys_.cursors[0].col, 34);
+}
+
 TEST_F(UiTest, FieldInputShowsHyphenFillAtItsPlace) {
   keys_.push_key(k::kEnter);
   std::string text = "abc";
