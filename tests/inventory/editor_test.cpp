@@ -240,10 +240,21 @@ TEST_F(EditScreenTest, UpGoesBackOneField) {
   type("7");
   press(keys::kUp);     // back to the description
   type("Nail");
+  press(keys::kEnter);  // wholesale
+  press(keys::kEnter);  // markup
+  press(keys::kEnter);  // category
+  type("3");
+  press(keys::kUp);     // back to the markup, with the category kept
+  type("2");
+  press(keys::kEnter);  // retail, then the category again
   press(keys::kEsc);
   EDIT_INVENTORY();
   EXPECT_EQ(description(1), "Nail");
   EXPECT_EQ(inventory_item(1).WHOLESALE, 700);
+  EXPECT_EQ(inventory_item(1).MARKUP, 2.0f);
+  EXPECT_EQ(inventory_item(1).RETAIL, 2100);
+  EXPECT_EQ(inventory_item(1).CATEGORY, 3);
+  EXPECT_EQ(text_at(8, 62, 9), "    21.00");
 }
 
 class FullListTest : public EditScreenTest {

@@ -173,6 +173,44 @@ TEST_F(ManagerTest, PrintChoiceShowsItsQuestionAndEscapeCancels) {
   EXPECT_EQ(keys().printer_bytes(1), "");
 }
 
+// The readiness question before printing: Esc, F1 and F10 go back to the
+// menu; every other answer (Y, N, Enter, another key that ends it) prints.
+struct PrintAnswerCase {
+  const char* name;
+  platform::Key answer;
+  bool prints;
+};
+class PrintAnswerTest : public ManagerTest, public ::testing::WithParamInterface<PrintAnswerCase> {};
+
+TEST_P(PrintAnswerTest, OnlyEscF1AndF10Cancel) {
+  printing::SET_PRINTER_CODES(printing::kLpt1DotMatrix);
+  write_file("INVNTORY.DAT", record_bytes("Drill", 4999, 0, 4999, 1));
+  keys().set_printer_ready(1, true);
+  type("P");
+  press(GetParam().answer);
+  type("Q");
+  type("N");
+  INVENTORY_MANAGER();
+  const std::string& printed = keys().printer_bytes(1);
+  if (GetParam().prints) {
+    EXPECT_NE(printed.find("1   : Drill"), std::string::npos);
+    EXPECT_EQ(printed.substr(printed.size() - 3), "\x0C\r\n");
+  } else {
+    EXPECT_EQ(printed, "");
+  }
+  EXPECT_EQ(invalid_sounds(), 2);  // before the readiness and the save questions
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PrintAnswerTest,
+                         ::testing::Values(PrintAnswerCase{"Esc", platform::keys::kEsc, false},
+                                           PrintAnswerCase{"F1", platform::keys::function_key(1), false},
+                                           PrintAnswerCase{"F10", platform::keys::function_key(10), false},
+                                           PrintAnswerCase{"Y", platform::keys::key_for_char('y'), true},
+                                           PrintAnswerCase{"N", platform::keys::key_for_char('N'), true},
+                                           PrintAnswerCase{"Enter", platform::keys::kEnter, true},
+                                           PrintAnswerCase{"F5", platform::keys::function_key(5), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ManagerTest, SortChoiceSortsAndSaysSo) {
   const std::string blank = record_bytes("", 0, 0, 0, 0);
   write_file("INVNTORY.DAT", blank + record_bytes("pear", 0, 0, 0, 0) + blank + blank +
