@@ -13,6 +13,11 @@ class ByteSource {
   ByteSource(std::uint8_t* buffer, std::uint64_t size, LzwReader& reader)
       : buffer_(buffer), size_(size), reader_(reader) {}
 
+  // The bytes of the buffer not taken yet; the loops take them in place.
+  const std::uint8_t* cursor() const { return buffer_ + position_; }
+  const std::uint8_t* limit() const { return buffer_ + fill_; }
+  void take_to(const std::uint8_t* at) { position_ = static_cast<std::size_t>(at - buffer_); }
+
   // True with the next byte; false at end of data (status 0) or on a failed
   // read (status set).
   bool next(std::uint8_t& byte, int& status) {
@@ -20,12 +25,16 @@ class ByteSource {
       byte = buffer_[position_++];
       return true;
     }
-    return refill(byte, status);
+    if (!refill(status)) return false;
+    byte = buffer_[position_++];
+    return true;
   }
 
- private:
-  bool refill(std::uint8_t& byte, int& status) {
+  // Reads the next block once the buffer is used up: true when there are
+  // bytes to take; false at end of data (status 0) or on a failed read.
+  bool refill(int& status) {
     status = kLzwOk;
+    if (position_ < fill_) return true;
     if (taken_ == size_) return false;
     const std::uint64_t remaining = size_ - taken_;
     const std::size_t want = remaining < kLzwBlockSize ? static_cast<std::size_t>(remaining) : kLzwBlockSize;
@@ -40,11 +49,11 @@ class ByteSource {
     if (got > want) got = want;
     taken_ += got;
     fill_ = got;
-    position_ = 1;
-    byte = buffer_[0];
+    position_ = 0;
     return true;
   }
 
+ private:
   std::uint8_t* buffer_;
   std::uint64_t size_;
   LzwReader& reader_;
@@ -86,6 +95,15 @@ class ByteSink {
     return kLzwOk;
   }
 
+  // Room for `count` more bytes without writing the buffer out: where to put
+  // them (they count as put), or nullptr when they do not fit.
+  std::uint8_t* reserve(std::size_t count) {
+    if (count > kLzwBlockSize - fill_) return nullptr;
+    std::uint8_t* at = buffer_ + fill_;
+    fill_ += count;
+    return at;
+  }
+
   int finish() {
     if (fill_ == 0) return kLzwOk;
     const int status = writer_.write_block(buffer_, fill_);
@@ -101,18 +119,138 @@ class ByteSink {
 
 constexpr unsigned largest_code(unsigned width) { return (1u << width) - 1; }
 
-// Empties the dictionary; a slot's prefix and byte count only while it has a code.
-void clear_slots(LzwCompressWork& work) {
-  for (LzwSlot& slot : work.slots) slot.code = kLzwEmptySlot;
-}
+// The compressor's dictionary (see LzwCompressWork): (prefix, byte) -> code.
+class Dictionary {
+ public:
+  explicit Dictionary(std::uint64_t* slots) : slots_(slots) { wipe(); }
+
+  // The slot of the pair: where it is, or the empty slot where it would go.
+  // `found` tells which. The table is never more than half full and the
+  // probe step is odd, so the probe visits every slot and an empty one ends it.
+  std::size_t find(unsigned prefix, unsigned byte, bool& found) const {
+    const std::uint64_t key = tag(prefix, byte);
+    std::size_t slot = hash(prefix, byte);
+    const std::size_t step = ((static_cast<std::size_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
+    for (;;) {
+      const std::uint64_t held = slots_[slot] >> kCodeBits;
+      if (held == key) {
+        found = true;
+        return slot;
+      }
+      if ((held >> kKeyBits) != generation_) {
+        found = false;
+        return slot;
+      }
+      slot = (slot + step) & kMask;
+    }
+  }
+
+  unsigned code_at(std::size_t slot) const { return static_cast<unsigned>(slots_[slot] & kCodeMask); }
+
+  void store(std::size_t slot, unsigned prefix, unsigned byte, unsigned code) {
+    slots_[slot] = tag(prefix, byte) << kCodeBits | code;
+  }
+
+  // Empties the dictionary: a new generation makes every slot an empty one.
+  void reset() {
+    if (++generation_ > kLastGeneration) wipe();
+  }
+
+ private:
+  static constexpr unsigned kCodeBits = 16;
+  static constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kCodeBits) - 1;
+  static constexpr unsigned kKeyBits = 22;  // byte << 14 | prefix
+  static constexpr std::uint64_t kLastGeneration = (std::uint64_t{1} << (64 - kCodeBits - kKeyBits)) - 1;
+  static constexpr std::size_t kMask = kLzwDictionarySlots - 1;
+  static_assert(kLzwDictionarySlots >= 2 * kLzwMaxStrings, "the dictionary stays at most half full");
+
+  std::uint64_t tag(unsigned prefix, unsigned byte) const {
+    return generation_ << kKeyBits | static_cast<std::uint64_t>(byte) << 14 | prefix;
+  }
+
+  // The home slot: the byte scattered by Fibonacci hashing, the prefix in the
+  // low bits, so the strings of one byte after neighbouring codes (a run of
+  // one byte value) share cache lines. The probe step, odd and drawn from
+  // the whole key, breaks up the clusters this leaves.
+  static std::size_t hash(unsigned prefix, unsigned byte) {
+    return ((static_cast<std::size_t>(byte * 2654435769u) >> (32 - kLzwDictionaryBits)) ^ prefix) & kMask;
+  }
+
+  // Whatever the work area held, generation 0 marks no slot of ours.
+  void wipe() {
+    std::memset(static_cast<void*>(slots_), 0, sizeof(std::uint64_t) * kLzwDictionarySlots);
+    generation_ = 1;
+  }
+
+  std::uint64_t* slots_;
+  std::uint64_t generation_ = 1;
+};
+
+// Codes out, most significant bit first. Bits gather in a 64-bit accumulator
+// and leave it four bytes at a time; the count of whole bytes they make up
+// is what the reset test measures.
+class CodeWriter {
+ public:
+  explicit CodeWriter(ByteSink& out) : out_(out) {}
+
+  int emit(unsigned code, unsigned width) {
+    accumulator_ |= static_cast<std::uint64_t>(code) << (64 - width - pending_);
+    pending_ += width;
+    bits_ += width;
+    if (pending_ < 32) return kLzwOk;
+    if (std::uint8_t* at = out_.reserve(4)) {
+      at[0] = static_cast<std::uint8_t>(accumulator_ >> 56);
+      at[1] = static_cast<std::uint8_t>(accumulator_ >> 48);
+      at[2] = static_cast<std::uint8_t>(accumulator_ >> 40);
+      at[3] = static_cast<std::uint8_t>(accumulator_ >> 32);
+      accumulator_ <<= 32;
+      pending_ -= 32;
+      return kLzwOk;
+    }
+    return drain(8);
+  }
+
+  // Bytes completed since the count was last restarted.
+  std::uint32_t bytes_since_restart() const {
+    return static_cast<std::uint32_t>((bits_ >> 3) - bytes_at_restart_);
+  }
+  void restart_count() { bytes_at_restart_ = bits_ >> 3; }
+
+  // The whole bytes pending, then the last byte with the bits still pending,
+  // left-aligned (a zero byte when none are).
+  int finish() {
+    const int status = drain(8);
+    if (status != kLzwOk) return status;
+    return out_.put(static_cast<std::uint8_t>(accumulator_ >> 56));
+  }
+
+ private:
+  // Writes whole bytes while at least `least` bits are pending.
+  int drain(unsigned least) {
+    while (pending_ >= least) {
+      const int status = out_.put(static_cast<std::uint8_t>(accumulator_ >> 56));
+      if (status != kLzwOk) return status;
+      accumulator_ <<= 8;
+      pending_ -= 8;
+    }
+    return kLzwOk;
+  }
+
+  ByteSink& out_;
+  std::uint64_t accumulator_ = 0;
+  unsigned pending_ = 0;  // bits waiting at the top of the accumulator, below 32 between codes
+  std::uint64_t bits_ = 0;
+  std::uint64_t bytes_at_restart_ = 0;
+};
 
 }  // namespace
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
   ByteSource in(work.input, input_size, reader);
   ByteSink out(work.output, writer);
+  CodeWriter codes(out);
+  Dictionary dictionary(work.slots);
 
-  clear_slots(work);
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
   unsigned next_free = kLzwFirstFreeCode;
@@ -120,88 +258,64 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   // The reset test works in 32 bits, as the format's compressors always have:
   // it only decides where clear codes go.
   std::uint32_t in_since_reset = 0;
-  std::uint32_t out_since_reset = 0;
   std::uint32_t checkpoint = kLzwRatioInterval;
   std::uint32_t best_ratio = kLzwStartRatio;
 
-  std::uint32_t accumulator = 0;
-  unsigned pending = 0;  // bits waiting at the top of the accumulator, 0..7 between codes
-
-  auto emit = [&](unsigned code) -> int {
-    accumulator |= static_cast<std::uint32_t>(code) << (32 - width - pending);
-    pending += width;
-    while (pending >= 8) {
-      const int status = out.put(static_cast<std::uint8_t>(accumulator >> 24));
-      if (status != kLzwOk) return status;
-      accumulator <<= 8;
-      pending -= 8;
-      ++out_since_reset;
-    }
-    return kLzwOk;
-  };
-
   int status = kLzwOk;
-  std::uint8_t byte = 0;
-  if (in.next(byte, status)) {
-    unsigned w = byte;
-    for (;;) {
-      std::uint8_t c = 0;
-      if (!in.next(c, status)) break;
-      ++in_since_reset;
+  std::uint8_t first = 0;
+  if (in.next(first, status)) {
+    unsigned w = first;
+    while (in.refill(status)) {
+      const std::uint8_t* p = in.cursor();
+      const std::uint8_t* const end = in.limit();
+      while (p != end) {
+        const unsigned c = *p++;
+        ++in_since_reset;
 
-      // Look the pair (w, c) up; the probe ends on its slot or on the empty
-      // slot where it would go.
-      int slot = static_cast<int>((static_cast<unsigned>(c) << 6) ^ w);
-      const int step = slot == 0 ? 1 : static_cast<int>(kLzwHashSlots) - slot;
-      bool found = false;
-      while (work.slots[slot].code != kLzwEmptySlot) {
-        if (work.slots[slot].prefix == w && work.slots[slot].byte == c) {
-          found = true;
-          break;
+        bool found = false;
+        const std::size_t slot = dictionary.find(w, c, found);
+        if (found) {
+          w = dictionary.code_at(slot);
+          continue;
         }
-        slot -= step;
-        if (slot < 0) slot += static_cast<int>(kLzwHashSlots);
-      }
-      if (found) {
-        w = work.slots[slot].code;
-        continue;
-      }
 
-      if (next_free <= largest) {
-        work.slots[slot] = LzwSlot{static_cast<std::uint16_t>(next_free), static_cast<std::uint16_t>(w), c};
-        ++next_free;
-      }
-      status = emit(w);
-      if (status != kLzwOk) return status;
-      w = c;
-
-      if (next_free <= largest) continue;
-      if (width < kLzwMaxWidth) {
-        ++width;
-        largest = largest_code(width);
-        continue;
-      }
-      // The dictionary is full: reset it when compression gets worse.
-      if (in_since_reset <= checkpoint) continue;
-      const std::uint32_t ratio = (out_since_reset * 100u) / in_since_reset;
-      if (ratio <= best_ratio) {
-        best_ratio = ratio;
-      } else {
-        status = emit(kLzwClearCode);
+        if (next_free <= largest) {
+          dictionary.store(slot, w, c, next_free);
+          ++next_free;
+        }
+        status = codes.emit(w, width);
         if (status != kLzwOk) return status;
-        width = kLzwMinWidth;
-        largest = largest_code(width);
-        next_free = kLzwFirstFreeCode;
-        in_since_reset = 0;
-        out_since_reset = 0;
-        best_ratio = kLzwStartRatio;
-        clear_slots(work);
+        w = c;
+
+        if (next_free <= largest) continue;
+        if (width < kLzwMaxWidth) {
+          ++width;
+          largest = largest_code(width);
+          continue;
+        }
+        // The dictionary is full: reset it when compression gets worse.
+        if (in_since_reset <= checkpoint) continue;
+        const std::uint32_t ratio = (codes.bytes_since_restart() * 100u) / in_since_reset;
+        if (ratio <= best_ratio) {
+          best_ratio = ratio;
+        } else {
+          status = codes.emit(kLzwClearCode, width);
+          if (status != kLzwOk) return status;
+          width = kLzwMinWidth;
+          largest = largest_code(width);
+          next_free = kLzwFirstFreeCode;
+          in_since_reset = 0;
+          codes.restart_count();
+          best_ratio = kLzwStartRatio;
+          dictionary.reset();
+        }
+        checkpoint = in_since_reset + kLzwRatioInterval;
       }
-      checkpoint = in_since_reset + kLzwRatioInterval;
+      in.take_to(p);
     }
     if (status != kLzwOk) return status;
 
-    status = emit(w);
+    status = codes.emit(w, width);
     if (status != kLzwOk) return status;
     // The decompressor, one entry behind, widens at this very moment.
     if (next_free == largest && width < kLzwMaxWidth) ++width;
@@ -210,11 +324,10 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   }
 
   for (int i = 0; i < 4; ++i) {
-    status = emit(kLzwEndCode);
+    status = codes.emit(kLzwEndCode, width);
     if (status != kLzwOk) return status;
   }
-  // The last byte holds the bits still pending (a zero byte when none are).
-  status = out.put(static_cast<std::uint8_t>(accumulator >> 24));
+  status = codes.finish();
   if (status != kLzwOk) return status;
   return out.finish();
 }
@@ -228,24 +341,55 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   unsigned next_free = kLzwFirstFreeCode;
   bool first_code = true;
   unsigned previous = 0;
+  unsigned previous_length = 0;
   std::uint8_t previous_first = 0;
 
-  std::uint32_t bits = 0;
+  // The bits not yet taken, at the top of a 64-bit buffer.
+  std::uint64_t bits = 0;
   unsigned valid = 0;
 
   for (;;) {
-    // Keep at least 25 bits ready; running out of input before the end code
-    // means the stream was cut short.
-    while (valid <= 24) {
-      std::uint8_t byte = 0;
-      int status = kLzwOk;
-      if (!in.next(byte, status)) return status != kLzwOk ? status : kLzwDamaged;
-      bits |= static_cast<std::uint32_t>(byte) << (24 - valid);
-      valid += 8;
+    // Keep at least 25 bits ready, as many more as the input buffer holds
+    // (a new block is read only when fewer than 25 are left); running out of
+    // input before the end code means the stream was cut short.
+    if (valid <= 24) {
+      const std::uint8_t* p = in.cursor();
+      const std::uint8_t* const end = in.limit();
+      while (valid <= 56 && p != end) {
+        bits |= static_cast<std::uint64_t>(*p++) << (56 - valid);
+        valid += 8;
+      }
+      in.take_to(p);
+      while (valid <= 24) {
+        std::uint8_t byte = 0;
+        int status = kLzwOk;
+        if (!in.next(byte, status)) return status != kLzwOk ? status : kLzwDamaged;
+        bits |= static_cast<std::uint64_t>(byte) << (56 - valid);
+        valid += 8;
+      }
     }
-    const unsigned code = bits >> (32 - width);
+    const auto code = static_cast<unsigned>(bits >> (64 - width));
     bits <<= width;
     valid -= width;
+
+    if (code < 256 && !first_code) {
+      // A single byte: the commonest case after a clear and in poor data.
+      const int status = out.put(static_cast<std::uint8_t>(code));
+      if (status != kLzwOk) return status;
+      if (next_free <= largest) {
+        work.entries[next_free] = LzwEntry{static_cast<std::uint16_t>(previous), static_cast<std::uint8_t>(code)};
+        work.length[next_free] = static_cast<std::uint16_t>(previous_length + 1);
+        ++next_free;
+        if (next_free == largest && width < kLzwMaxWidth) {
+          ++width;
+          largest = largest_code(width);
+        }
+      }
+      previous = code;
+      previous_length = 1;
+      previous_first = static_cast<std::uint8_t>(code);
+      continue;
+    }
 
     if (code == kLzwEndCode) return out.finish();
 
@@ -256,6 +400,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       const int status = out.put(static_cast<std::uint8_t>(code));
       if (status != kLzwOk) return status;
       previous = code;
+      previous_length = 1;
       previous_first = static_cast<std::uint8_t>(code);
       continue;
     }
@@ -271,27 +416,36 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     // A code beyond the one being defined cannot come from the compressor.
     if (code > next_free) return kLzwDamaged;
 
-    // Build the string from its last byte down to its first.
-    std::size_t top = LzwDecompressWork::kStackSize;
+    // The string is written from its last byte down to its first: straight
+    // into the output buffer when it fits there, else built on the stack.
+    // Every entry's prefix is an earlier code, so each walk ends at a byte
+    // after at most 16,125 steps.
+    const bool defined_now = code == next_free;  // the string being defined by this very code
+    const unsigned length = defined_now ? previous_length + 1 : work.length[code];
+    std::uint8_t* at = out.reserve(length);
+    const bool on_stack = at == nullptr;
+    if (on_stack) at = work.stack + (LzwDecompressWork::kStackSize - length);
+    std::uint8_t* back = at + length;
     unsigned current = code;
-    if (code == next_free) {
-      work.stack[--top] = previous_first;
+    if (defined_now) {
+      *--back = previous_first;
       current = previous;
     }
-    unsigned steps = 0;
     while (current > 255) {
-      if (++steps > kLzwMaxPrefixSteps) return kLzwDamaged;
-      work.stack[--top] = work.suffix[current];
-      current = work.prefix[current];
+      const LzwEntry entry = work.entries[current];
+      *--back = entry.byte;
+      current = entry.prefix;
     }
     const auto first = static_cast<std::uint8_t>(current);
-    work.stack[--top] = first;
-    const int status = out.put(work.stack + top, LzwDecompressWork::kStackSize - top);
-    if (status != kLzwOk) return status;
+    *--back = first;
+    if (on_stack) {
+      const int status = out.put(at, length);
+      if (status != kLzwOk) return status;
+    }
 
     if (next_free <= largest) {
-      work.prefix[next_free] = static_cast<std::uint16_t>(previous);
-      work.suffix[next_free] = first;
+      work.entries[next_free] = LzwEntry{static_cast<std::uint16_t>(previous), first};
+      work.length[next_free] = static_cast<std::uint16_t>(previous_length + 1);
       ++next_free;
       if (next_free == largest && width < kLzwMaxWidth) {
         ++width;
@@ -299,6 +453,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       }
     }
     previous = code;
+    previous_length = length;
     previous_first = first;
   }
 }

@@ -26,12 +26,11 @@ inline constexpr unsigned kLzwFirstFreeCode = 258;
 inline constexpr unsigned kLzwMinWidth = 9;
 inline constexpr unsigned kLzwMaxWidth = 14;
 inline constexpr unsigned kLzwMaxCode = 16383;       // (1 << 14) - 1
-inline constexpr unsigned kLzwHashSlots = 19001;     // a prime; at most 16,126 strings
-inline constexpr std::uint16_t kLzwEmptySlot = 65535;
+inline constexpr unsigned kLzwMaxStrings = 16126;    // codes 258 to 16383
 inline constexpr unsigned kLzwRatioInterval = 750;   // input bytes between ratio tests
 inline constexpr unsigned kLzwStartRatio = 100;
-// A string never has more prefix steps than the dictionary has codes; a walk
-// that needs more can only come from damaged data.
+// A string never has more prefix steps than the dictionary has codes (every
+// entry's prefix is an earlier code).
 inline constexpr unsigned kLzwMaxPrefixSteps = 16383;
 inline constexpr std::size_t kLzwBlockSize = 4096;
 // Read the whole source, however long: used when its size cannot be known
@@ -57,26 +56,39 @@ class LzwWriter {
   ~LzwWriter() = default;
 };
 
-// The compressor's work area: the hash dictionary and both buffers. A slot's
-// three fields sit together so that a probe touches one place in memory.
-struct LzwSlot {
-  std::uint16_t code;    // kLzwEmptySlot when free
-  std::uint16_t prefix;
-  std::uint8_t byte;
-};
+// The compressor's work area: the dictionary and both buffers.
+//
+// The dictionary is an open-addressed hash table keyed by the pair (prefix
+// code, appended byte), with room for twice the 16,126 strings the code
+// space can hold: a lookup, the work done for every input byte, mostly ends
+// on its first slot, and the table (256 KB) stays small enough for the
+// processor's caches. A slot keeps the whole key and its
+// code in one 64-bit word, tested with one compare:
+//   generation << 38 | byte << 30 | prefix << 16 | code
+// The generation is that of the dictionary the slot belongs to: a reset
+// starts a new generation instead of wiping the table, and a slot of an older
+// generation (0 included) counts as empty.
+inline constexpr unsigned kLzwDictionaryBits = 15;
+inline constexpr std::size_t kLzwDictionarySlots = std::size_t{1} << kLzwDictionaryBits;
 
 struct LzwCompressWork {
-  LzwSlot slots[kLzwHashSlots];
+  std::uint64_t slots[kLzwDictionarySlots];
   std::uint8_t input[kLzwBlockSize];
   std::uint8_t output[kLzwBlockSize];
 };
 
 // The decompressor's work area: the string table indexed by code (entries
-// below 258 are implicit), the string stack and both buffers.
+// below 258 are implicit), each code's string length, the string stack and
+// both buffers.
+struct LzwEntry {
+  std::uint16_t prefix;
+  std::uint8_t byte;
+};
+
 struct LzwDecompressWork {
   static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // + first byte of a KwK string + the root byte
-  std::uint16_t prefix[kLzwMaxCode + 1];
-  std::uint8_t suffix[kLzwMaxCode + 1];
+  LzwEntry entries[kLzwMaxCode + 1];
+  std::uint16_t length[kLzwMaxCode + 1];
   std::uint8_t stack[kStackSize];
   std::uint8_t input[kLzwBlockSize];
   std::uint8_t output[kLzwBlockSize];
