@@ -85,8 +85,11 @@ void on_fatal(int sig) {
     if (kFatalSignals[i] == sig) sigaction(sig, &g_old_fatal[i], nullptr);
   }
   errno = saved;
-  // A fault happens again on return, now with the old disposition; the rest are raised.
-  if (sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL) raise(sig);
+  // Raised again for the old disposition, which gets it when this handler
+  // returns (the signal is blocked until then). A real fault would also come
+  // back by itself, but a crash signal sent with kill would not: the program
+  // must not go on running on a terminal that is no longer raw.
+  raise(sig);
 }
 
 void on_winch(int) {
@@ -218,7 +221,13 @@ void TerminalBackend::install_signals() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = on_fatal;
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &action, &g_old_fatal[i]);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &action, &g_old_fatal[i]);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (g_old_fatal[i].sa_handler == SIG_IGN && (g_old_fatal[i].sa_flags & SA_SIGINFO) == 0) {
+      sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+    }
+  }
   action.sa_handler = on_winch;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &g_old_winch);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -35,6 +38,22 @@ namespace {
   platform::WAIT_KEY(ch, scan);
   platform::WRITE_TEXT("key " + std::to_string(ch) + "/" + std::to_string(scan), 4, 1, 7);
   platform::WAIT_KEY(ch, scan);
+  terminal.shutdown();
+  _exit(0);
+}
+
+// A program that shows a box and reads keys until 'q'; with ignore_hangup it
+// was started the way nohup starts a program.
+[[noreturn]] void run_until_q(bool ignore_hangup) {
+  if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+  platform::HostConfig config;
+  config.sound = platform::SoundMode::kOff;
+  platform::set_host_config(config);
+  TerminalBackend terminal;
+  if (terminal.start() != 0) _exit(10);
+  platform::WRITE_TEXT("\xC9\xCD\xBB Waiting", 1, 1, 63);
+  int ch = 0, scan = 0;
+  while (ch != 'q') platform::WAIT_KEY(ch, scan);
   terminal.shutdown();
   _exit(0);
 }
@@ -128,6 +147,61 @@ TEST_F(PtyTest, GlyphsColoursBlinkAndKeysThroughARealTerminal) {
   pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Whatever ends the program gives the terminal back: cooked mode, the shell's
+// screen. Crash signals sent from outside (no fault behind them) end it too,
+// and a signal the program was started to ignore leaves it running, raw.
+TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
+  struct Case {
+    int signal;
+    bool ignore_hangup;
+    bool ends;
+  };
+  const Case cases[] = {
+      {SIGTERM, false, true}, {SIGHUP, false, true},  {SIGQUIT, false, true},
+      {SIGSEGV, false, true}, {SIGBUS, false, true},  {SIGFPE, false, true},
+      {SIGILL, false, true},  {SIGHUP, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal) + std::string(c.ignore_hangup ? " (ignored)" : ""));
+    vterm_screen_reset(screen, 1);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) run_until_q(c.ignore_hangup);
+    ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
+    termios raw{};
+    ASSERT_EQ(tcgetattr(master, &raw), 0);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
+
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int status = 0;
+    pid_t ended = 0;
+    read_until([&] {
+      ended = waitpid(pid, &status, WNOHANG);
+      return ended != 0 || !c.ends;
+    });
+    termios after{};
+    ASSERT_EQ(tcgetattr(master, &after), 0);
+    if (c.ends) {
+      ASSERT_EQ(ended, pid) << "the program went on running";
+      pid = -1;
+      EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(after.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+      EXPECT_TRUE(read_until([&] { return cell(1, 1).chars[0] != 0x2554u; })) << "still on the program's screen";
+    } else {
+      EXPECT_EQ(after.c_lflag & (ECHO | ICANON), 0u);
+      ASSERT_EQ(write(master, "q", 1), 1);
+      ASSERT_TRUE(read_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+      pid = -1;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    close(master);
+    master = -1;
+  }
 }
 
 }  // namespace
