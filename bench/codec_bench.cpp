@@ -1,5 +1,7 @@
-// Throughput of the DATA.LZW codec: compress and decompress, in memory and
-// file to file, for a DATA.FIL-like record file and for zeros.
+// Throughput of the DATA.LZW codec inside one process: compress and
+// decompress, in memory and file to file, for a DATA.FIL-like record file,
+// zeros and random bytes. The comparison with compress(1) as whole processes
+// (wall time, peak memory) is scripts/bench-codec.
 #include <unistd.h>
 
 #include <chrono>
