@@ -62,7 +62,7 @@ void report(const char* what, const Figures& f, bool bytes_target) {
   const double p99 = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
   const std::size_t most = f.bytes.empty() ? 0 : *std::max_element(f.bytes.begin(), f.bytes.end());
   std::printf("%s, %zu keys:\n", what, f.ms.size());
-  std::printf("  key to screen      median %6.3f ms  99%% %6.3f ms  worst %6.3f ms  (target: under %.0f ms) %s\n",
+  std::printf("  key to screen      median %6.3f ms  99%% %6.3f ms  worst %6.3f ms  (target: median under %.0f ms) %s\n",
               median(f.ms), p99, worst, kTargetMs, median(f.ms) < kTargetMs ? "ok" : "MISSED");
   std::printf("  bytes for the key  median %6zu     worst %6zu", median(f.bytes), most);
   if (bytes_target) std::printf("        (target: at most %zu) %s", kTargetBytes, most <= kTargetBytes ? "ok" : "MISSED");

@@ -27,8 +27,10 @@
 // denied, 8 no memory, 11 bad format).
 // The terminal is restored on every way out: shutdown(), the destructor,
 // exit(), std::terminate, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT); SIGTSTP restores it and stops,
-// SIGCONT takes it back and repaints, SIGWINCH repaints.
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which then ends the
+// program as it would have without us (a signal the program was started to
+// ignore stays ignored); SIGTSTP restores it and stops, SIGCONT takes it back
+// and repaints, SIGWINCH repaints.
 #pragma once
 
 #include <termios.h>
