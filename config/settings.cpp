@@ -15,7 +15,7 @@ std::string g_scratch;
 
 constexpr std::string_view kNoTextAssigned = " - No Text Assigned";
 constexpr char kEndOfFileMark = 26;
-constexpr std::int64_t kReadChunk = 4096;
+constexpr std::int64_t kReadChunk = 65536;
 
 // The defaults of entries 1 .. 108, in entry order.
 const std::array<std::string_view, kSettingCount> kDefaults = {
@@ -88,19 +88,38 @@ void repair_incoming_settings() {
   if (SETTING(DYN_PASSWORD).empty()) SETTING(DYN_PASSWORD) = "0";
 }
 
-// Whether the bytes already hold the version line and all 108 value lines, so
-// the rest of a long file need not be read.
-bool holds_all_lines(std::string_view bytes) {
-  int ends = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == kEndOfFileMark) return true;
-    if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
-      if (++ends >= kSettingsFileLines) return true;
+// Counts the line ends of a DYN.CNF as its bytes come in, so that reading can
+// stop once the version line and all 108 value lines are there. Each byte is
+// looked at once, however long the lines are.
+class LineEndCounter {
+ public:
+  // Takes the bytes appended since the last call; true when enough is held.
+  bool complete(std::string_view bytes) {
+    for (; scanned_ < bytes.size() && !done_; ++scanned_) {
+      const char c = bytes[scanned_];
+      if (c == kEndOfFileMark) {
+        done_ = true;
+      } else if (c == '\n') {
+        // The LF of a CR LF pair ends the line the CR already counted.
+        if (!after_cr_) count_line();
+        after_cr_ = false;
+      } else {
+        after_cr_ = c == '\r';
+        if (after_cr_) count_line();
+      }
     }
+    return done_;
   }
-  return false;
-}
+
+ private:
+  void count_line() {
+    if (++ends_ >= kSettingsFileLines) done_ = true;
+  }
+  std::size_t scanned_ = 0;
+  int ends_ = 0;
+  bool after_cr_ = false;
+  bool done_ = false;
+};
 
 // The bytes of DYN.CNF, read up to its 109th line; false when it cannot be read.
 bool read_incoming_file(std::string& bytes) {
@@ -109,6 +128,7 @@ bool read_incoming_file(std::string& bytes) {
   files::FILE_OPEN(kIncomingSettingsFile, 0, 0, handle, status);
   if (status != files::kOk) return false;
   std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
+  LineEndCounter lines;
   bool ok = true;
   for (;;) {
     std::int64_t done = 0;
@@ -118,7 +138,7 @@ bool read_incoming_file(std::string& bytes) {
       break;
     }
     if (done > 0) bytes.append(chunk.data(), static_cast<std::size_t>(done));
-    if (done < kReadChunk || holds_all_lines(bytes)) break;
+    if (done < kReadChunk || lines.complete(bytes)) break;
   }
   files::FILE_CLOSE(handle);
   return ok;

@@ -105,6 +105,133 @@ TEST_F(SettingsFixture, DefaultsAreTheBuiltInTable) {
   EXPECT_EQ(ALT_FKEY_TEXT_10, 108);
 }
 
+// The whole default ZAM.CNF, byte for byte, as the table of defaults gives it.
+// A difference names the line; setting 88's line is never printed.
+TEST_F(SettingsFixture, DefaultSettingsFileIsByteExact) {
+  const std::string expected =
+      "ZAM 1.0\r\n"
+      "Sales Cat 1\r\n"
+      "Sales Cat 2\r\n"
+      "Sales Cat 3\r\n"
+      "Sales Cat 4\r\n"
+      "Sales Cat 5\r\n"
+      "Sales Cat 6\r\n"
+      "Sales Cat 7\r\n"
+      "Sales Cat 8\r\n"
+      "Misc.\r\n"
+      "Discounts\r\n"
+      "LABOR CHRGS\r\n"
+      "3\r\n"
+      "10000\r\n"
+      "=\r\n"
+      " \r\n"
+      " \r\n"
+      "1\r\n"
+      "PAID - CASH\r\n"
+      "PAID - CHECK\r\n"
+      "PAID - CREDIT CARD\r\n"
+      "PREPAID ORDER\r\n"
+      "COLLECT ON DELIVERY\r\n"
+      "NET CASH - 10 DAYS\r\n"
+      "NET CASH - 15 DAYS\r\n"
+      "NET CASH - 30 DAYS\r\n"
+      "DUE ON RECEIPT\r\n"
+      "SPECIAL PRE-ARRANGEMENT\r\n"
+      "YES\r\n"
+      "0\r\n"
+      "1\r\n"
+      "Sales Rep.: ____________________            Customer Rep.: ____________________\r\n"
+      "YOUR COMPANY'S NAME & ADDRESS GOES HERE\r\n"
+      "To Insert Your Own Personal Data\r\n"
+      "In These Six Lines Of Text,\r\n"
+      "Use The 'RECONFIGURE' Selection\r\n"
+      "On The Main Menu. Then, After The Next\r\n"
+      "Menu Appears, Select 'Page Header Information'.\r\n"
+      "WE APPRECIATE YOUR BUSINESS\r\n"
+      "To Insert Your Own Personal Data\r\n"
+      "In These Six Lines Of Text,\r\n"
+      "Use The 'RECONFIGURE' Selection\r\n"
+      "On The Main Menu. Then, After The Next\r\n"
+      "Menu Appears, Select 'Page Footer Information'.\r\n"
+      "2\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".01\r\n"
+      ".00\r\n"
+      ".00\r\n"
+      "SHIPPING\r\n"
+      "NO\r\n"
+      "NO\r\n"
+      "COUNTY TAX\r\n"
+      "<Original>\r\n"
+      "MM/DD/YY\r\n"
+      "12\r\n"
+      "$\r\n"
+      ".\r\n"
+      "NO\r\n"
+      "66\r\n"
+      "CUSTOMER FILE\r\n"
+      "INVOICE FILE\r\n"
+      "PRINTER LPT1\r\n"
+      "STATE TAX\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      ".06\r\n"
+      "0\r\n"
+      "0\r\n"
+      "YES\r\n"
+      "LPT1: = DOT MATRIX\r\n"
+      "LPT2: = NONE\r\n"
+      "KQX Gatecode\r\n"
+      "ALT+1 - No Text Assigned\r\n"
+      "ALT+2 - No Text Assigned\r\n"
+      "ALT+3 - No Text Assigned\r\n"
+      "ALT+4 - No Text Assigned\r\n"
+      "ALT+5 - No Text Assigned\r\n"
+      "ALT+6 - No Text Assigned\r\n"
+      "ALT+7 - No Text Assigned\r\n"
+      "ALT+8 - No Text Assigned\r\n"
+      "ALT+9 - No Text Assigned\r\n"
+      "ALT+0 - No Text Assigned\r\n"
+      "ALT+F1 - No Text Assigned\r\n"
+      "ALT+F2 - No Text Assigned\r\n"
+      "ALT+F3 - No Text Assigned\r\n"
+      "ALT+F4 - No Text Assigned\r\n"
+      "ALT+F5 - No Text Assigned\r\n"
+      "ALT+F6 - No Text Assigned\r\n"
+      "ALT+F7 - No Text Assigned\r\n"
+      "ALT+F8 - No Text Assigned\r\n"
+      "ALT+F9 - No Text Assigned\r\n"
+      "ALT+F10 - No Text Assigned\r\n";
+  const std::string text = settings_file_text();
+  EXPECT_TRUE(text == expected);
+  const auto got = split_crlf(text);
+  const auto want = split_crlf(expected);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (i == static_cast<std::size_t>(DYN_PASSWORD)) {
+      EXPECT_TRUE(got[i] == want[i]) << "line " << i + 1;
+    } else {
+      EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+    }
+  }
+}
+
 TEST_F(SettingsFixture, NumbersOutOfRangeNeverTouchTheTable) {
   SETTING(0) = "zero";
   SETTING(109) = "beyond";
@@ -332,6 +459,18 @@ TEST_F(SettingsFiles, IncomingFileAndTaxFileAreLoaded) {
   EXPECT_EQ(taxes::rate_text(taxes::tax_set(1).rate[0]), ".0625");
   EXPECT_EQ(std::string(taxes::tax_set(2).name.data(), 10), std::string(10, ' '));
   EXPECT_EQ(std::string(taxes::tax_set(3).name.data(), 10), std::string(10, ' '));
+}
+
+// A DYN.CNF with an enormous line is read in one pass: the value is kept whole
+// and the lines after it still count.
+TEST_F(SettingsFiles, IncomingFileWithAHugeLineLoads) {
+  const std::string huge(16 * 1024 * 1024, 'A');
+  write("DYN.CNF", "ZAM 1.0\r\n" + huge + "\r\nSecond\r\n");
+  LOAD_SETTINGS();
+  EXPECT_EQ(SETTING(1).size(), huge.size());
+  EXPECT_TRUE(SETTING(1) == huge);
+  EXPECT_EQ(SETTING(2), "Second");
+  EXPECT_EQ(SETTING(3), "Sales Cat 3");
 }
 
 TEST_F(SettingsFiles, ZeroByteTaxFileEmptiesEverySet) {
