@@ -471,6 +471,14 @@ TEST_F(SettingsFiles, IncomingFileWithAHugeLineLoads) {
   EXPECT_TRUE(SETTING(1) == huge);
   EXPECT_EQ(SETTING(2), "Second");
   EXPECT_EQ(SETTING(3), "Sales Cat 3");
+
+  // Long CR LF lines across many read chunks: every one of the 108 counts once.
+  std::string file = "ZAM 1.0\r\n";
+  for (int n = 1; n <= kSettingCount + 5; ++n) file += std::string(3000, static_cast<char>('A' + n % 26)) + "\r\n";
+  write("DYN.CNF", file);
+  LOAD_SETTINGS();
+  EXPECT_TRUE(SETTING(108) == std::string(3000, static_cast<char>('A' + 108 % 26)));
+  EXPECT_TRUE(SETTING(57) == std::string(3000, static_cast<char>('A' + 57 % 26)));
 }
 
 TEST_F(SettingsFiles, ZeroByteTaxFileEmptiesEverySet) {
