@@ -2,6 +2,7 @@
 #include "codec/lzw_core.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zam::codec {
@@ -62,98 +63,69 @@ class ByteSource {
   std::size_t position_ = 0;
 };
 
-// Bytes out through the 4,096-byte output buffer; a full buffer is written
-// when the next byte arrives, the rest at the end.
-class ByteSink {
- public:
-  ByteSink(std::uint8_t* buffer, LzwWriter& writer) : buffer_(buffer), writer_(writer) {}
-
-  int put(std::uint8_t byte) {
-    if (fill_ == kLzwBlockSize) {
-      const int status = writer_.write_block(buffer_, fill_);
-      if (status != kLzwOk) return status;
-      fill_ = 0;
-    }
-    buffer_[fill_++] = byte;
-    return kLzwOk;
-  }
-
-  int put(const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-      if (fill_ == kLzwBlockSize) {
-        const int status = writer_.write_block(buffer_, fill_);
-        if (status != kLzwOk) return status;
-        fill_ = 0;
-      }
-      const std::size_t room = kLzwBlockSize - fill_;
-      const std::size_t n = count < room ? count : room;
-      std::memcpy(buffer_ + fill_, bytes, n);
-      fill_ += n;
-      bytes += n;
-      count -= n;
-    }
-    return kLzwOk;
-  }
-
-  // Room for `count` more bytes without writing the buffer out: where to put
-  // them (they count as put), or nullptr when they do not fit.
-  std::uint8_t* reserve(std::size_t count) {
-    if (count > kLzwBlockSize - fill_) return nullptr;
-    std::uint8_t* at = buffer_ + fill_;
-    fill_ += count;
-    return at;
-  }
-
-  int finish() {
-    if (fill_ == 0) return kLzwOk;
-    const int status = writer_.write_block(buffer_, fill_);
-    fill_ = 0;
-    return status;
-  }
-
- private:
-  std::uint8_t* buffer_;
-  LzwWriter& writer_;
-  std::size_t fill_ = 0;
-};
-
 constexpr unsigned largest_code(unsigned width) { return (1u << width) - 1; }
 
 // The compressor's dictionary (see LzwCompressWork): (prefix, byte) -> code.
+//
+// Strings whose prefix is a single byte are looked up directly in the table
+// of children; longer ones in the hash table.
 class Dictionary {
  public:
-  explicit Dictionary(std::uint64_t* slots) : slots_(slots) { wipe(); }
+  explicit Dictionary(LzwCompressWork& work) : work_(work) {
+    std::memset(static_cast<void*>(work_.children), 0, sizeof work_.children);
+    std::memset(static_cast<void*>(work_.slots), 0, sizeof work_.slots);
+  }
 
-  // The slot of the pair: where it is, or the empty slot where it would go.
-  // `found` tells which. The table is never more than half full and the
-  // probe step is odd, so the probe visits every slot and an empty one ends it.
+  // The code of the pair (single-byte prefix), 0 when it is not there.
+  unsigned child(unsigned prefix, unsigned byte) const { return work_.children[prefix << 8 | byte]; }
+  void store_child(unsigned prefix, unsigned byte, unsigned code) {
+    const unsigned index = prefix << 8 | byte;
+    work_.children[index] = static_cast<std::uint16_t>(code);
+    work_.children_used[children_count_++] = static_cast<std::uint16_t>(index);
+  }
+
+  // The slot of the pair (prefix of two bytes or more): where it is, or the
+  // empty slot where it would go. `found` tells which. The table is never
+  // more than half full and the probe step is odd, so the probe visits every
+  // slot and an empty one ends it.
   std::size_t find(unsigned prefix, unsigned byte, bool& found) const {
     const std::uint64_t key = tag(prefix, byte);
     std::size_t slot = hash(prefix, byte);
+    std::uint64_t held = work_.slots[slot] >> kCodeBits;
+    if (held == key) {
+      found = true;
+      return slot;
+    }
     const std::size_t step = ((static_cast<std::size_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
     for (;;) {
-      const std::uint64_t held = slots_[slot] >> kCodeBits;
-      if (held == key) {
-        found = true;
-        return slot;
-      }
       if ((held >> kKeyBits) != generation_) {
         found = false;
         return slot;
       }
       slot = (slot + step) & kMask;
+      held = work_.slots[slot] >> kCodeBits;
+      if (held == key) {
+        found = true;
+        return slot;
+      }
     }
   }
 
-  unsigned code_at(std::size_t slot) const { return static_cast<unsigned>(slots_[slot] & kCodeMask); }
+  unsigned code_at(std::size_t slot) const { return static_cast<unsigned>(work_.slots[slot] & kCodeMask); }
 
   void store(std::size_t slot, unsigned prefix, unsigned byte, unsigned code) {
-    slots_[slot] = tag(prefix, byte) << kCodeBits | code;
+    work_.slots[slot] = tag(prefix, byte) << kCodeBits | code;
   }
 
-  // Empties the dictionary: a new generation makes every slot an empty one.
+  // Empties the dictionary: the children stored are taken out one by one, and
+  // a new generation makes every hash slot an empty one.
   void reset() {
-    if (++generation_ > kLastGeneration) wipe();
+    for (std::size_t i = 0; i < children_count_; ++i) work_.children[work_.children_used[i]] = 0;
+    children_count_ = 0;
+    if (++generation_ > kLastGeneration) {
+      std::memset(static_cast<void*>(work_.slots), 0, sizeof work_.slots);
+      generation_ = 1;
+    }
   }
 
  private:
@@ -176,38 +148,38 @@ class Dictionary {
     return ((static_cast<std::size_t>(byte * 2654435769u) >> (32 - kLzwDictionaryBits)) ^ prefix) & kMask;
   }
 
-  // Whatever the work area held, generation 0 marks no slot of ours.
-  void wipe() {
-    std::memset(static_cast<void*>(slots_), 0, sizeof(std::uint64_t) * kLzwDictionarySlots);
-    generation_ = 1;
-  }
-
-  std::uint64_t* slots_;
+  LzwCompressWork& work_;
   std::uint64_t generation_ = 1;
+  std::size_t children_count_ = 0;
 };
 
 // Codes out, most significant bit first. Bits gather in a 64-bit accumulator
-// and leave it four bytes at a time; the count of whole bytes they make up
-// is what the reset test measures.
+// and leave it four bytes at a time into the output buffer; the count of whole
+// bytes they make up is what the reset test measures.
 class CodeWriter {
  public:
-  explicit CodeWriter(ByteSink& out) : out_(out) {}
+  CodeWriter(std::uint8_t* buffer, LzwWriter& writer) : buffer_(buffer), at_(buffer), writer_(writer) {}
 
   int emit(unsigned code, unsigned width) {
     accumulator_ |= static_cast<std::uint64_t>(code) << (64 - width - pending_);
     pending_ += width;
     bits_ += width;
     if (pending_ < 32) return kLzwOk;
-    if (std::uint8_t* at = out_.reserve(4)) {
-      at[0] = static_cast<std::uint8_t>(accumulator_ >> 56);
-      at[1] = static_cast<std::uint8_t>(accumulator_ >> 48);
-      at[2] = static_cast<std::uint8_t>(accumulator_ >> 40);
-      at[3] = static_cast<std::uint8_t>(accumulator_ >> 32);
-      accumulator_ <<= 32;
-      pending_ -= 32;
-      return kLzwOk;
+    // The buffer fills four bytes at a time, so it is either full or has room.
+    if (at_ == buffer_ + kLzwBlockSize) {
+      const int status = writer_.write_block(buffer_, kLzwBlockSize);
+      if (status != kLzwOk) return status;
+      at_ = buffer_;
     }
-    return drain(8);
+    const auto top = static_cast<std::uint32_t>(accumulator_ >> 32);
+    at_[0] = static_cast<std::uint8_t>(top >> 24);
+    at_[1] = static_cast<std::uint8_t>(top >> 16);
+    at_[2] = static_cast<std::uint8_t>(top >> 8);
+    at_[3] = static_cast<std::uint8_t>(top);
+    at_ += 4;
+    accumulator_ <<= 32;
+    pending_ -= 32;
+    return kLzwOk;
   }
 
   // Bytes completed since the count was last restarted.
@@ -217,26 +189,36 @@ class CodeWriter {
   void restart_count() { bytes_at_restart_ = bits_ >> 3; }
 
   // The whole bytes pending, then the last byte with the bits still pending,
-  // left-aligned (a zero byte when none are).
+  // left-aligned (a zero byte when none are), then what the buffer holds.
   int finish() {
-    const int status = drain(8);
-    if (status != kLzwOk) return status;
-    return out_.put(static_cast<std::uint8_t>(accumulator_ >> 56));
-  }
-
- private:
-  // Writes whole bytes while at least `least` bits are pending.
-  int drain(unsigned least) {
-    while (pending_ >= least) {
-      const int status = out_.put(static_cast<std::uint8_t>(accumulator_ >> 56));
+    for (;;) {
+      const bool last = pending_ < 8;
+      int status = put(static_cast<std::uint8_t>(accumulator_ >> 56));
       if (status != kLzwOk) return status;
+      if (last) break;
       accumulator_ <<= 8;
       pending_ -= 8;
     }
+    if (at_ == buffer_) return kLzwOk;
+    const int status = writer_.write_block(buffer_, static_cast<std::size_t>(at_ - buffer_));
+    at_ = buffer_;
+    return status;
+  }
+
+ private:
+  int put(std::uint8_t byte) {
+    if (at_ == buffer_ + kLzwBlockSize) {
+      const int status = writer_.write_block(buffer_, kLzwBlockSize);
+      if (status != kLzwOk) return status;
+      at_ = buffer_;
+    }
+    *at_++ = byte;
     return kLzwOk;
   }
 
-  ByteSink& out_;
+  std::uint8_t* buffer_;
+  std::uint8_t* at_;
+  LzwWriter& writer_;
   std::uint64_t accumulator_ = 0;
   unsigned pending_ = 0;  // bits waiting at the top of the accumulator, below 32 between codes
   std::uint64_t bits_ = 0;
@@ -247,9 +229,8 @@ class CodeWriter {
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
   ByteSource in(work.input, input_size, reader);
-  ByteSink out(work.output, writer);
-  CodeWriter codes(out);
-  Dictionary dictionary(work.slots);
+  CodeWriter codes(work.output, writer);
+  Dictionary dictionary(work);
 
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
@@ -272,16 +253,27 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         const unsigned c = *p++;
         ++in_since_reset;
 
-        bool found = false;
-        const std::size_t slot = dictionary.find(w, c, found);
-        if (found) {
-          w = dictionary.code_at(slot);
-          continue;
-        }
-
-        if (next_free <= largest) {
-          dictionary.store(slot, w, c, next_free);
-          ++next_free;
+        if (w < 256) {
+          const unsigned code = dictionary.child(w, c);
+          if (code != 0) {
+            w = code;
+            continue;
+          }
+          if (next_free <= largest) {
+            dictionary.store_child(w, c, next_free);
+            ++next_free;
+          }
+        } else {
+          bool found = false;
+          const std::size_t slot = dictionary.find(w, c, found);
+          if (found) {
+            w = dictionary.code_at(slot);
+            continue;
+          }
+          if (next_free <= largest) {
+            dictionary.store(slot, w, c, next_free);
+            ++next_free;
+          }
         }
         status = codes.emit(w, width);
         if (status != kLzwOk) return status;
@@ -327,22 +319,69 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
     status = codes.emit(kLzwEndCode, width);
     if (status != kLzwOk) return status;
   }
-  status = codes.finish();
-  if (status != kLzwOk) return status;
-  return out.finish();
+  return codes.finish();
 }
+
+namespace {
+
+// Eight bytes of a string's tail to memory, its first byte lowest.
+inline void store_tail(std::uint8_t* at, std::uint64_t tail) {
+  if constexpr (std::endian::native == std::endian::big) tail = __builtin_bswap64(tail);
+  std::memcpy(at, &tail, sizeof tail);
+}
+
+// The string of `code` (already looked up into `string`) at `at`, from its
+// end back to its start; up to 7 bytes past its end are overwritten.
+inline void write_string(const LzwString* strings, const LzwString& string, std::uint8_t* at) {
+  const unsigned length = string.length;
+  std::uint8_t* back = at + (length - 1 - ((length - 1) & 7u));
+  store_tail(back, string.tail);
+  unsigned ancestor = string.ancestor;
+  while (back != at) {
+    back -= 8;
+    const LzwString& before = strings[ancestor];
+    store_tail(back, before.tail);
+    ancestor = before.ancestor;
+  }
+}
+
+// The string of `previous` with `byte` appended.
+inline LzwString extend(const LzwString& previous_string, unsigned previous, unsigned byte) {
+  LzwString next{};
+  const unsigned used = (previous_string.length - 1u) & 7u;  // bytes in the tail, less one
+  if (used < 7) {
+    next.tail = previous_string.tail | static_cast<std::uint64_t>(byte) << (8 * (used + 1));
+    next.ancestor = previous_string.ancestor;
+  } else {
+    next.tail = byte;
+    next.ancestor = static_cast<std::uint16_t>(previous);
+  }
+  next.length = static_cast<std::uint16_t>(previous_string.length + 1);
+  next.first = previous_string.first;
+  return next;
+}
+
+}  // namespace
 
 int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
   ByteSource in(work.input, input_size, reader);
-  ByteSink out(work.output, writer);
+  LzwString* const strings = work.strings;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    strings[byte] = LzwString{byte, 0, 1, static_cast<std::uint8_t>(byte)};
+  }
+
+  // Output goes straight into the 4,096-byte buffer; a full buffer is written
+  // when the next byte arrives.
+  std::uint8_t* const out_begin = work.output;
+  std::uint8_t* const out_end = out_begin + kLzwBlockSize;
+  std::uint8_t* at = out_begin;
 
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
   unsigned next_free = kLzwFirstFreeCode;
   bool first_code = true;
   unsigned previous = 0;
-  unsigned previous_length = 0;
-  std::uint8_t previous_first = 0;
+  LzwString previous_string = strings[0];
 
   // The bits not yet taken, at the top of a 64-bit buffer.
   std::uint64_t bits = 0;
@@ -374,11 +413,14 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
 
     if (code < 256 && !first_code) {
       // A single byte: the commonest case after a clear and in poor data.
-      const int status = out.put(static_cast<std::uint8_t>(code));
-      if (status != kLzwOk) return status;
+      if (at == out_end) {
+        const int status = writer.write_block(out_begin, kLzwBlockSize);
+        if (status != kLzwOk) return status;
+        at = out_begin;
+      }
+      *at++ = static_cast<std::uint8_t>(code);
       if (next_free <= largest) {
-        work.entries[next_free] = LzwEntry{static_cast<std::uint16_t>(previous), static_cast<std::uint8_t>(code)};
-        work.length[next_free] = static_cast<std::uint16_t>(previous_length + 1);
+        strings[next_free] = extend(previous_string, previous, code);
         ++next_free;
         if (next_free == largest && width < kLzwMaxWidth) {
           ++width;
@@ -386,22 +428,27 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         }
       }
       previous = code;
-      previous_length = 1;
-      previous_first = static_cast<std::uint8_t>(code);
+      previous_string = strings[code];
       continue;
     }
 
-    if (code == kLzwEndCode) return out.finish();
+    if (code == kLzwEndCode) {
+      if (at == out_begin) return kLzwOk;
+      return writer.write_block(out_begin, static_cast<std::size_t>(at - out_begin));
+    }
 
     if (first_code) {
       // After the start or a clear only a single byte can come.
       if (code > 255) return kLzwDamaged;
       first_code = false;
-      const int status = out.put(static_cast<std::uint8_t>(code));
-      if (status != kLzwOk) return status;
+      if (at == out_end) {
+        const int status = writer.write_block(out_begin, kLzwBlockSize);
+        if (status != kLzwOk) return status;
+        at = out_begin;
+      }
+      *at++ = static_cast<std::uint8_t>(code);
       previous = code;
-      previous_length = 1;
-      previous_first = static_cast<std::uint8_t>(code);
+      previous_string = strings[code];
       continue;
     }
 
@@ -416,45 +463,46 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     // A code beyond the one being defined cannot come from the compressor.
     if (code > next_free) return kLzwDamaged;
 
-    // The string is written from its last byte down to its first: straight
-    // into the output buffer when it fits there, else built on the stack.
-    // Every entry's prefix is an earlier code, so each walk ends at a byte
-    // after at most 16,125 steps.
-    const bool defined_now = code == next_free;  // the string being defined by this very code
-    const unsigned length = defined_now ? previous_length + 1 : work.length[code];
-    std::uint8_t* at = out.reserve(length);
-    const bool on_stack = at == nullptr;
-    if (on_stack) at = work.stack + (LzwDecompressWork::kStackSize - length);
-    std::uint8_t* back = at + length;
-    unsigned current = code;
-    if (defined_now) {
-      *--back = previous_first;
-      current = previous;
-    }
-    while (current > 255) {
-      const LzwEntry entry = work.entries[current];
-      *--back = entry.byte;
-      current = entry.prefix;
-    }
-    const auto first = static_cast<std::uint8_t>(current);
-    *--back = first;
-    if (on_stack) {
-      const int status = out.put(at, length);
-      if (status != kLzwOk) return status;
-    }
-
+    // The new entry is the previous string and this string's first byte; a
+    // code defined by this very step (the previous string again and its own
+    // first byte) is entered before it is written.
     if (next_free <= largest) {
-      work.entries[next_free] = LzwEntry{static_cast<std::uint16_t>(previous), first};
-      work.length[next_free] = static_cast<std::uint16_t>(previous_length + 1);
+      const unsigned first = code == next_free ? previous_string.first : strings[code].first;
+      strings[next_free] = extend(previous_string, previous, first);
       ++next_free;
       if (next_free == largest && width < kLzwMaxWidth) {
         ++width;
         largest = largest_code(width);
       }
     }
+    const LzwString string = strings[code];
+
+    // Every string is its prefix's and one more byte, so a string has at most
+    // 16,127 bytes: straight into the output buffer when it fits there, else
+    // built on the stack.
+    const std::size_t length = string.length;
+    if (length <= static_cast<std::size_t>(out_end - at)) {
+      write_string(strings, string, at);
+      at += length;
+    } else {
+      write_string(strings, string, work.stack);
+      const std::uint8_t* from = work.stack;
+      std::size_t left = length;
+      while (left > 0) {
+        if (at == out_end) {
+          const int status = writer.write_block(out_begin, kLzwBlockSize);
+          if (status != kLzwOk) return status;
+          at = out_begin;
+        }
+        const std::size_t n = std::min(left, static_cast<std::size_t>(out_end - at));
+        std::memcpy(at, from, n);
+        at += n;
+        from += n;
+        left -= n;
+      }
+    }
     previous = code;
-    previous_length = length;
-    previous_first = first;
+    previous_string = string;
   }
 }
 

@@ -72,26 +72,36 @@ inline constexpr unsigned kLzwDictionaryBits = 15;
 inline constexpr std::size_t kLzwDictionarySlots = std::size_t{1} << kLzwDictionaryBits;
 
 struct LzwCompressWork {
+  // The children of the single-byte codes, by prefix << 8 | byte: the code,
+  // 0 when there is none; and which of them the current dictionary has set.
+  std::uint16_t children[256 * 256];
+  std::uint16_t children_used[kLzwMaxStrings];
   std::uint64_t slots[kLzwDictionarySlots];
   std::uint8_t input[kLzwBlockSize];
   std::uint8_t output[kLzwBlockSize];
 };
 
-// The decompressor's work area: the string table indexed by code (entries
-// below 258 are implicit), each code's string length, the string stack and
-// both buffers.
-struct LzwEntry {
-  std::uint16_t prefix;
-  std::uint8_t byte;
+// The decompressor's work area: each code's string, indexed by code, and the
+// string stack and both buffers. A string is kept as its last one to eight
+// bytes, the code of the string before them (its length a multiple of 8) and
+// its length and first byte, so it is written out eight bytes at a time,
+// from its end back to its start. Writing eight bytes where fewer remain
+// runs past the string's end, into bytes written later: both buffers it is
+// written into have that much room past their end.
+struct LzwString {
+  std::uint64_t tail;       // the last ((length - 1) % 8) + 1 bytes, the first of them lowest
+  std::uint16_t ancestor;   // the string of the bytes before the tail (length > 8 only)
+  std::uint16_t length;
+  std::uint8_t first;
 };
 
 struct LzwDecompressWork {
-  static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // + first byte of a KwK string + the root byte
-  LzwEntry entries[kLzwMaxCode + 1];
-  std::uint16_t length[kLzwMaxCode + 1];
-  std::uint8_t stack[kStackSize];
+  static constexpr std::size_t kSlack = 8;
+  static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // the longest string there can be, and more
+  LzwString strings[kLzwMaxCode + 1];
+  std::uint8_t stack[kStackSize + kSlack];
   std::uint8_t input[kLzwBlockSize];
-  std::uint8_t output[kLzwBlockSize];
+  std::uint8_t output[kLzwBlockSize + kSlack];
 };
 
 // Compresses `input_size` bytes (kLzwSizeUnknown: until the reader's end of
