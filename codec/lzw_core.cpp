@@ -324,41 +324,48 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
 
 namespace {
 
-// Eight bytes of a string's tail to memory, its first byte lowest.
-inline void store_tail(std::uint8_t* at, std::uint64_t tail) {
-  if constexpr (std::endian::native == std::endian::big) tail = __builtin_bswap64(tail);
-  std::memcpy(at, &tail, sizeof tail);
+// A string's tail to memory, its first byte lowest: sixteen bytes, of which
+// the tail's own come first.
+inline void store_tail(std::uint8_t* at, std::uint64_t low, std::uint64_t high) {
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+  }
+  std::memcpy(at, &low, sizeof low);
+  std::memcpy(at + 8, &high, sizeof high);
 }
 
-// The string of `code` (already looked up into `string`) at `at`, from its
-// end back to its start; up to 7 bytes past its end are overwritten.
+// The string (looked up already) at `at`, from its end back to its start;
+// up to 15 bytes past its end are overwritten.
 inline void write_string(const LzwString* strings, const LzwString& string, std::uint8_t* at) {
   const unsigned length = string.length;
-  std::uint8_t* back = at + (length - 1 - ((length - 1) & 7u));
-  store_tail(back, string.tail);
+  std::uint8_t* back = at + ((length - 1) & ~15u);
+  store_tail(back, string.tail[0], string.tail[1]);
   unsigned ancestor = string.ancestor;
   while (back != at) {
-    back -= 8;
+    back -= 16;
     const LzwString& before = strings[ancestor];
-    store_tail(back, before.tail);
+    store_tail(back, before.tail[0], before.tail[1]);
     ancestor = before.ancestor;
   }
 }
 
-// The string of `previous` with `byte` appended.
-inline LzwString extend(const LzwString& previous_string, unsigned previous, unsigned byte) {
-  LzwString next{};
-  const unsigned used = (previous_string.length - 1u) & 7u;  // bytes in the tail, less one
-  if (used < 7) {
-    next.tail = previous_string.tail | static_cast<std::uint64_t>(byte) << (8 * (used + 1));
-    next.ancestor = previous_string.ancestor;
-  } else {
-    next.tail = byte;
-    next.ancestor = static_cast<std::uint16_t>(previous);
-  }
-  next.length = static_cast<std::uint16_t>(previous_string.length + 1);
-  next.first = previous_string.first;
-  return next;
+// Enters the string of `previous` with `byte` appended as `code`. Field by
+// field, so that each is read back as it was stored.
+inline void add_string(LzwString* strings, unsigned code, unsigned previous, unsigned byte) {
+  const LzwString& before = strings[previous];
+  const std::uint64_t low = before.tail[0];
+  const std::uint64_t high = before.tail[1];
+  const unsigned length = before.length;
+  const unsigned at = length & 15u;  // where the byte goes in the tail; 0: a new tail
+  const std::uint64_t shifted = static_cast<std::uint64_t>(byte) << (8 * (at & 7u));
+  const bool fresh = at == 0;
+  LzwString& next = strings[code];
+  next.tail[0] = fresh ? std::uint64_t{byte} : at < 8 ? low | shifted : low;
+  next.tail[1] = fresh ? 0 : at >= 8 ? high | shifted : high;
+  next.ancestor = fresh ? static_cast<std::uint16_t>(previous) : before.ancestor;
+  next.length = static_cast<std::uint16_t>(length + 1);
+  next.first = before.first;
 }
 
 }  // namespace
@@ -367,7 +374,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   ByteSource in(work.input, input_size, reader);
   LzwString* const strings = work.strings;
   for (unsigned byte = 0; byte < 256; ++byte) {
-    strings[byte] = LzwString{byte, 0, 1, static_cast<std::uint8_t>(byte)};
+    strings[byte] = LzwString{{byte, 0}, 0, 1, static_cast<std::uint8_t>(byte)};
   }
 
   // Output goes straight into the 4,096-byte buffer; a full buffer is written
@@ -381,7 +388,6 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   unsigned next_free = kLzwFirstFreeCode;
   bool first_code = true;
   unsigned previous = 0;
-  LzwString previous_string = strings[0];
 
   // The bits not yet taken, at the top of a 64-bit buffer.
   std::uint64_t bits = 0;
@@ -394,6 +400,18 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     if (valid <= 24) {
       const std::uint8_t* p = in.cursor();
       const std::uint8_t* const end = in.limit();
+      if (end - p >= 8) {
+        // Eight bytes at once; those that do not fit whole leave their
+        // leading bits below the valid ones, the same bits the next refill
+        // places there again.
+        std::uint64_t ahead = 0;
+        std::memcpy(&ahead, p, sizeof ahead);
+        if constexpr (std::endian::native == std::endian::little) ahead = __builtin_bswap64(ahead);
+        bits |= ahead >> valid;
+        const unsigned whole = (63 - valid) >> 3;
+        p += whole;
+        valid += 8 * whole;
+      }
       while (valid <= 56 && p != end) {
         bits |= static_cast<std::uint64_t>(*p++) << (56 - valid);
         valid += 8;
@@ -420,7 +438,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       }
       *at++ = static_cast<std::uint8_t>(code);
       if (next_free <= largest) {
-        strings[next_free] = extend(previous_string, previous, code);
+        add_string(strings, next_free, previous, code);
         ++next_free;
         if (next_free == largest && width < kLzwMaxWidth) {
           ++width;
@@ -428,7 +446,6 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         }
       }
       previous = code;
-      previous_string = strings[code];
       continue;
     }
 
@@ -448,7 +465,6 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       }
       *at++ = static_cast<std::uint8_t>(code);
       previous = code;
-      previous_string = strings[code];
       continue;
     }
 
@@ -467,15 +483,15 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     // code defined by this very step (the previous string again and its own
     // first byte) is entered before it is written.
     if (next_free <= largest) {
-      const unsigned first = code == next_free ? previous_string.first : strings[code].first;
-      strings[next_free] = extend(previous_string, previous, first);
+      const unsigned first = code == next_free ? strings[previous].first : strings[code].first;
+      add_string(strings, next_free, previous, first);
       ++next_free;
       if (next_free == largest && width < kLzwMaxWidth) {
         ++width;
         largest = largest_code(width);
       }
     }
-    const LzwString string = strings[code];
+    const LzwString& string = strings[code];
 
     // Every string is its prefix's and one more byte, so a string has at most
     // 16,127 bytes: straight into the output buffer when it fits there, else
@@ -502,7 +518,6 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       }
     }
     previous = code;
-    previous_string = string;
   }
 }
 

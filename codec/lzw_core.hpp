@@ -82,21 +82,21 @@ struct LzwCompressWork {
 };
 
 // The decompressor's work area: each code's string, indexed by code, and the
-// string stack and both buffers. A string is kept as its last one to eight
-// bytes, the code of the string before them (its length a multiple of 8) and
-// its length and first byte, so it is written out eight bytes at a time,
-// from its end back to its start. Writing eight bytes where fewer remain
+// string stack and both buffers. A string is kept as its last 1 to 16 bytes,
+// the code of the string before them (its length a multiple of 16), its
+// length and its first byte, so it is written out sixteen bytes at a time,
+// from its end back to its start. Writing sixteen bytes where fewer remain
 // runs past the string's end, into bytes written later: both buffers it is
 // written into have that much room past their end.
 struct LzwString {
-  std::uint64_t tail;       // the last ((length - 1) % 8) + 1 bytes, the first of them lowest
-  std::uint16_t ancestor;   // the string of the bytes before the tail (length > 8 only)
+  std::uint64_t tail[2];    // the last ((length - 1) % 16) + 1 bytes, the first of them lowest
+  std::uint16_t ancestor;   // the string of the bytes before the tail (length > 16 only)
   std::uint16_t length;
   std::uint8_t first;
 };
 
 struct LzwDecompressWork {
-  static constexpr std::size_t kSlack = 8;
+  static constexpr std::size_t kSlack = 16;
   static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // the longest string there can be, and more
   LzwString strings[kLzwMaxCode + 1];
   std::uint8_t stack[kStackSize + kSlack];
