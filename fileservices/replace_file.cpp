@@ -1,7 +1,9 @@
 // Replacing a file whole: the new content goes to a temporary file beside the
 // old one (".NAME.~XXXXXX", hidden from directory searches), which is synced
 // and renamed over the old name only when it is complete. Until then, and
-// after any failure, the old file is untouched.
+// after any failure, the old file is untouched. A file that may not be
+// written (read-only to everyone, or to this user) is not replaced at all, as
+// creating it over the old one would be refused.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +56,17 @@ void remove_stale_temps(const std::string& directory, const std::string& base) {
   }
 }
 
+// 0 when target may be replaced, else the errno that refuses it. A file with
+// no write bit for anyone is read-only even to the superuser, for whom
+// access(2) grants everything; for others access(2) decides as well.
+int replace_refusal(const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return 0;  // a new file: the create decides
+  if ((info.st_mode & 0222) == 0) return EACCES;
+  if (::access(target.c_str(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
+  return 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -72,6 +85,8 @@ int create_temp_for(const std::string& target, std::string& temp_path, int& erro
   const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.size() > kMaxTempBase) base.resize(kMaxTempBase);
+  error = replace_refusal(target);
+  if (error != 0) return -1;
   remove_stale_temps(directory, base);
   std::string pattern = directory + "." + base + ".~XXXXXX";
 

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <vector>
+
 #include "tests/fileservices/fixture.hpp"
 
 namespace zam::files {
@@ -94,6 +96,17 @@ TEST_F(Copy, AFailedWriteKeepsTheOldTarget) {
   }
   EXPECT_EQ(status, kIncomplete);
   EXPECT_EQ(read_file(dir_ / "OLD.LZW"), "the previous backup");
+  EXPECT_EQ(entry_count(dir_), 2u);
+}
+
+TEST_F(Copy, ReadOnlyTargetIsKept) {
+  write_file(dir_ / "DATA.TMP", "new backup");
+  write_file(dir_ / "DATA.LZW", "the backup the user protected");
+  ASSERT_EQ(::chmod((dir_ / "DATA.LZW").c_str(), 0444), 0);
+  int status = 0;
+  FILE_COPY("DATA.TMP", "DATA.LZW", status);  // creating the target fails: -1
+  EXPECT_EQ(status, kIncomplete);
+  EXPECT_EQ(read_file(dir_ / "DATA.LZW"), "the backup the user protected");
   EXPECT_EQ(entry_count(dir_), 2u);
 }
 
@@ -190,6 +203,64 @@ TEST_F(Replace, NewFileAndErrors) {
   EXPECT_EQ(status, kAccessDenied);
   replace_commit(12345, status);
   EXPECT_EQ(status, kInvalidHandle);
+}
+
+// A file the user made read-only is refused as a DOS create of it would be:
+// 5 access denied, the old file kept and no temporary file made. The mode
+// bits decide even for the superuser; a link to such a file is refused too.
+TEST_F(Replace, ReadOnlyTargetIsRefused) {
+  write_file(dir_ / "ZAM.CNF", "kept settings");
+  ASSERT_EQ(::chmod((dir_ / "ZAM.CNF").c_str(), 0444), 0);
+  std::filesystem::create_symlink("ZAM.CNF", dir_ / "LINK.CNF");
+  for (const char* name : {"ZAM.CNF", "zam.cnf", "LINK.CNF"}) {
+    int handle = -1;
+    int status = 99;
+    replace_open(name, handle, status);
+    EXPECT_EQ(status, kAccessDenied) << name;
+    EXPECT_EQ(handle, -1) << name;
+  }
+  EXPECT_EQ(read_file(dir_ / "ZAM.CNF"), "kept settings");
+  EXPECT_EQ(entry_count(dir_), 2u);
+
+  // Writable again, it is replaced; the superuser needs only some write bit
+  // (the owner's, the group's or others').
+  std::vector<mode_t> writable = {0644};
+  if (::geteuid() == 0) writable.insert(writable.end(), {0464, 0446});
+  for (const mode_t mode : writable) {
+    ASSERT_EQ(::chmod((dir_ / "ZAM.CNF").c_str(), mode), 0);
+    int handle = -1;
+    int status = 99;
+    replace_open("ZAM.CNF", handle, status);
+    ASSERT_EQ(status, kOk) << mode;
+    int count = 0;
+    FILE_WRITE_TEXT(handle, "new", count, status);
+    replace_commit(handle, status);
+    EXPECT_EQ(status, kOk) << mode;
+    EXPECT_EQ(read_file(dir_ / "ZAM.CNF"), "new") << mode;
+    EXPECT_EQ(std::filesystem::status(dir_ / "ZAM.CNF").permissions(), std::filesystem::perms(mode));
+  }
+  EXPECT_EQ(entry_count(dir_), 2u);
+}
+
+// Without the superuser's rights, write permission of the file and of its
+// directory decide as well.
+TEST_F(Replace, UnwritableFileOrDirectoryIsRefusedForAUser) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file and directory";
+  write_file(dir_ / "MORETAX.DAT", "old rates");
+  ASSERT_EQ(::chmod((dir_ / "MORETAX.DAT").c_str(), 0466), 0);  // others may, its owner may not
+  int handle = -1;
+  int status = 99;
+  replace_open("MORETAX.DAT", handle, status);
+  EXPECT_EQ(status, kAccessDenied);
+  ASSERT_EQ(::chmod((dir_ / "MORETAX.DAT").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  replace_open("MORETAX.DAT", handle, status);
+  EXPECT_EQ(status, kAccessDenied);
+  replace_open("NEW.DAT", handle, status);
+  EXPECT_EQ(status, kAccessDenied);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(read_file(dir_ / "MORETAX.DAT"), "old rates");
+  EXPECT_EQ(entry_count(dir_), 1u);
 }
 
 TEST_F(Replace, LeftoversOfACrashAreRemovedButPendingOnesKept) {
