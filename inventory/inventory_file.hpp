@@ -22,13 +22,21 @@ std::vector<std::uint8_t> encode_inventory_file(const InventoryList& list);
 
 // Makes a fresh program-wide list and fills it from INVNTORY.DAT (read only).
 // A missing or unreadable file leaves the list empty. Returns the status word
-// of the open or read (0 also when the file does not exist).
+// of the open or read (0 also when the file does not exist). A file that is
+// there but cannot be read (a directory, no read permission, an I/O error) is
+// remembered as a failed load until the next load.
 int LOAD_INVENTORY();
+
+// The status of the last load when it failed on an existing INVNTORY.DAT, else 0.
+int inventory_load_failure();
+// Forgets a failed load (the list is no longer the one that failed to load).
+void forget_inventory_load_failure();
 
 // Writes the program-wide list to INVNTORY.DAT through a temporary file that
 // replaces the old one only when complete, or deletes the file when the list
 // is empty. Returns 0, or the status word of the failed step (the old file is
-// then left as it was).
+// then left as it was). After a failed load nothing is written or deleted:
+// the list does not hold the file's records, so the load's status is returned.
 int SAVE_INVENTORY();
 
 }  // namespace zam::inventory

@@ -1,7 +1,9 @@
 #include "inventory/manager.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inventory/edit_screen.hpp"
 #include "inventory/inventory_file.hpp"
@@ -17,6 +19,12 @@ namespace {
 
 constexpr int kAttrPrinting = 240;  // blinking black on white
 constexpr int kAttrPrintHint = 23;  // white on blue
+
+// The failed-save notices: the message box on rows 19 to 21, the key prompt on
+// rows 22 to 24 around row 23.
+constexpr int kMessageTop = 19;
+constexpr int kPressKeyRow = 23;
+constexpr int kMessageBottom = kPressKeyRow + 1;
 
 constexpr std::string_view kTitle = "INVENTORY MANAGER FOR ZAM II";
 constexpr std::string_view kMenuPrompt = "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):";
@@ -83,10 +91,15 @@ void QUIT_INVENTORY() {
     const int status = SAVE_INVENTORY();
     if (status != 0) {
       // The list could not be written: the old file is still there, and the
-      // user must know that the changes of this run are not in it.
+      // user must know that the changes of this run are not in it. The screen
+      // under the two notices is put back afterwards, so that the standby
+      // notice stands on the same screen as after a save that worked.
+      std::vector<std::uint8_t> screen;
+      platform::SCREEN_SAVE(screen, kMessageTop, 1, kMessageBottom, platform::kScreenCols, 0, -1);
       ui::SOUND_ALARM();
       ui::SHOW_MESSAGE_BOX("ERROR WRITING INVNTORY.DAT - NOT SAVED");
-      ui::PRESS_ANY_KEY(23);
+      ui::PRESS_ANY_KEY(kPressKeyRow);
+      platform::SCREEN_RESTORE(screen, kMessageTop, 1, kMessageBottom, platform::kScreenCols, 0, -1);
     }
   }
   ui::QOX_BOX(21, 14, 23, 66, ui::kAttrNotice, ui::kAttrNormal);

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 
 #include <csignal>
-
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -181,12 +182,85 @@ TEST_F(InventoryDataTest, MissingFileGivesAnEmptyList) {
   EXPECT_EQ(last_described_line(), 0);
 }
 
-TEST_F(InventoryDataTest, ReadOnlyFileLoads) {
+TEST_F(InventoryDataTest, ReadOnlyFileLoadsButIsNotReplaced) {
   write_file("INVNTORY.DAT", record("KEPT", 1, 0, 1, 1));
   ASSERT_EQ(::chmod((dir_ / "INVNTORY.DAT").c_str(), 0444), 0);
   ASSERT_EQ(LOAD_INVENTORY(), 0);
   EXPECT_EQ(description(1), "KEPT");
+  describe(2, "ADDED");
+  EXPECT_EQ(SAVE_INVENTORY(), files::kAccessDenied);  // as a DOS create of a read-only file
+  EXPECT_EQ(read_file("INVNTORY.DAT"), record("KEPT", 1, 0, 1, 1));
 }
+
+// An INVNTORY.DAT that is there but cannot be read: the list starts empty as
+// for a missing file, but saving it would lose the file's records, so nothing
+// is written or deleted and the save reports the load's status.
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+  bool needs_user;  // the superuser reads it anyway
+};
+
+class UnreadableFileTest : public InventoryDataTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  void TearDown() override {
+    forget_inventory_load_failure();
+    InventoryDataTest::TearDown();
+  }
+};
+
+TEST_P(UnreadableFileTest, ListStartsEmptyAndTheSaveLeavesTheFile) {
+  if (GetParam().needs_user && ::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  const std::filesystem::path file = dir_ / "INVNTORY.DAT";
+  GetParam().make(file);
+  describe(7, "FROM BEFORE");
+  const int status = LOAD_INVENTORY();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, files::kFileNotFound);
+  EXPECT_EQ(inventory_load_failure(), status);
+  EXPECT_EQ(last_described_line(), 0);
+
+  const auto unchanged = [&] {
+    std::error_code error;
+    return std::filesystem::symlink_status(file, error).type();
+  };
+  const std::filesystem::file_type type = unchanged();
+  EXPECT_EQ(SAVE_INVENTORY(), status);  // an empty list: not deleted
+  EXPECT_EQ(unchanged(), type);
+  describe(1, "TYPED THIS RUN");
+  EXPECT_EQ(SAVE_INVENTORY(), status);  // a new list: not written over it
+  EXPECT_EQ(unchanged(), type);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 1u);
+
+  // Once the file is gone, a load finds no list and the save creates one.
+  std::filesystem::remove_all(file);
+  ASSERT_EQ(LOAD_INVENTORY(), 0);
+  EXPECT_EQ(inventory_load_failure(), 0);
+  describe(1, "NEW");
+  ASSERT_EQ(SAVE_INVENTORY(), 0);
+  EXPECT_EQ(read_file("INVNTORY.DAT"), record("NEW", 0, 0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(
+        UnreadableCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+                       false},
+        UnreadableCase{"LinkLoop", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); },
+                       false},
+        // Reading the start of this process's memory image fails with an I/O error.
+        UnreadableCase{"InputOutputError",
+                       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/proc/self/mem", f); },
+                       false},
+        UnreadableCase{"NoReadPermission",
+                       [](const std::filesystem::path& f) {
+                         std::ofstream(f, std::ios::binary) << std::string(44, 'X');
+                         std::filesystem::permissions(f, std::filesystem::perms::owner_write);
+                       },
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryDataTest, FailedSaveKeepsTheOldFile) {
   const std::string old = record("OLD ITEM", 1, 0, 1, 1);

@@ -2,6 +2,7 @@
 // print and sort choices, and quitting with and without saving.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_list.hpp"
@@ -13,7 +14,25 @@ namespace zam::inventory::testing {
 namespace {
 
 namespace keys = platform::keys;
-using ManagerTest = ZamtwoTest;
+class ManagerTest : public ZamtwoTest {
+ protected:
+  // A run over an unreadable INVNTORY.DAT leaves no refused save to later tests.
+  void TearDown() override {
+    forget_inventory_load_failure();
+    ZamtwoTest::TearDown();
+  }
+};
+
+// Every row of the screen as text and attributes, for comparing two screens.
+std::vector<std::string> screen_rows() {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= platform::kScreenRows; ++r) {
+    std::string attrs;
+    for (int c = 1; c <= platform::kScreenCols; ++c) attrs += std::to_string(headless::HeadlessBackend::attr_at(r, c)) + ' ';
+    rows.push_back(headless::HeadlessBackend::row_text(r) + " | " + attrs);
+  }
+  return rows;
+}
 
 TEST_F(ManagerTest, ShowsTheMenuAfterLoading) {
   EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
@@ -140,6 +159,30 @@ TEST_F(ManagerTest, AFailedSaveGoesOnToTheStandbyNoticeAfterAKey) {
   type(" ");
   INVENTORY_MANAGER();
   EXPECT_EQ(text_at(22, 27, 26), "LOADING RECONFIGURE MODULE");
+}
+
+TEST_F(ManagerTest, AFailedSaveLeavesTheSameStandbyScreenAsOneThatWorked) {
+  write_file("INVNTORY.DAT", record_bytes("Kept", 100, 0, 100, 0));
+  type("QY");
+  INVENTORY_MANAGER();
+  ASSERT_EQ(read_file("INVNTORY.DAT"), record_bytes("Kept", 100, 0, 100, 0));
+  ASSERT_FALSE(alarm_sounded());
+  const std::vector<std::string> saved = screen_rows();
+
+  // The same run over a file that cannot be read: the message box (rows 19 to
+  // 21) and the key prompt (rows 22 to 24) are gone when the standby notice is up.
+  std::filesystem::remove(dir_ / "INVNTORY.DAT");
+  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  type("QY ");
+  INVENTORY_MANAGER();
+  EXPECT_TRUE(alarm_sounded());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "INVNTORY.DAT"));
+  const std::vector<std::string> failed = screen_rows();
+  for (std::size_t r = 0; r < saved.size(); ++r) EXPECT_EQ(failed[r], saved[r]) << "row " << r + 1;
+  EXPECT_EQ(text_at(22, 17, 46), "STANDBY   LOADING RECONFIGURE MODULE   STANDBY");
+  EXPECT_EQ(platform::screen().cursor.row, 25);
+  EXPECT_EQ(platform::screen().cursor.col, 80);
+  EXPECT_FALSE(platform::screen().cursor.visible);
 }
 
 TEST_F(ManagerTest, PrintChoicePrintsAfterTheReadinessQuestion) {
