@@ -152,21 +152,7 @@ std::string FOUND_NAME() { return search().found.name; }
 
 namespace detail {
 
-char current_drive_letter() {
-  struct stat here {};
-  if (::stat(".", &here) != 0) return 'C';
-  const platform::HostConfig& config = platform::host_config();
-  static constexpr int kOrder[] = {2, 0, 1, 3, 4, 5};  // C first
-  for (const int index : kOrder) {
-    const platform::DriveMapping& drive = config.drives[static_cast<std::size_t>(index)];
-    struct stat info {};
-    if (drive.configured && ::stat(drive.directory.c_str(), &info) == 0 && info.st_dev == here.st_dev &&
-        info.st_ino == here.st_ino) {
-      return static_cast<char>('A' + index);
-    }
-  }
-  return 'C';
-}
+char current_drive_letter() { return platform::current_drive_letter(); }
 
 }  // namespace detail
 

@@ -19,9 +19,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "fileservices/file_services.hpp"
@@ -39,59 +36,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
   }
   return true;
-}
-
-// Undoes the octal escapes (\040 for a blank) of /proc/self/mountinfo.
-std::string unescape_mount_field(std::string_view field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits(field.substr(i + 1, 3));
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out += static_cast<char>(std::strtol(digits.c_str(), nullptr, 8));
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
-// True when a file system is mounted on directory: its device differs from its
-// parent's, or it is the root, or the mount table names it (a bind mount).
-bool is_mount_point(const std::string& directory) {
-  struct stat self {};
-  struct stat parent {};
-  if (::stat(directory.c_str(), &self) != 0) return false;
-  if (::stat((directory + "/..").c_str(), &parent) != 0) return false;
-  if (self.st_dev != parent.st_dev) return true;
-  if (self.st_ino == parent.st_ino) return true;
-
-  char resolved[PATH_MAX];
-  if (::realpath(directory.c_str(), resolved) == nullptr) return false;
-  std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
-  if (table == nullptr) return false;
-  bool found = false;
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  while (!found && ::getline(&line, &capacity, table) > 0) {
-    // Fields: id, parent id, major:minor, root, mount point, ...
-    std::string_view text(line);
-    for (int field = 0; field < 4; ++field) {
-      const std::size_t blank = text.find(' ');
-      if (blank == std::string_view::npos) {
-        text = {};
-        break;
-      }
-      text.remove_prefix(blank + 1);
-    }
-    const std::string_view mount_point = text.substr(0, text.find(' '));
-    if (!mount_point.empty() && unescape_mount_field(mount_point) == resolved) found = true;
-  }
-  std::free(line);
-  std::fclose(table);
-  return found;
 }
 
 std::string with_slashes(std::string_view text) {
@@ -185,7 +129,7 @@ std::string host_path(std::string_view dos_name, int& status) {
   const platform::DriveMapping& drive = config.drives[static_cast<std::size_t>(index)];
   struct stat info {};
   if (::stat(drive.directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      (drive.removable && !is_mount_point(drive.directory))) {
+      (drive.removable && !platform::is_mount_point(drive.directory))) {
     status = kDriveNotReady;
     return {};
   }

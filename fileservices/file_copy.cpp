@@ -42,7 +42,7 @@ void FILE_COPY(std::string_view source, std::string_view target, int& status) {
     status = kIncomplete;
     return;
   }
-  if (S_ISDIR(stamp.st_mode)) {  // a directory is no file to open
+  if (S_ISDIR(stamp.st_mode) || detail::unreadable_file(stamp.st_mode)) {  // no file to read
     detail::close_fd(in);
     status = kAccessDenied;
     return;

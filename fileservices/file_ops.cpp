@@ -60,6 +60,11 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
 void FILE_DELETE(std::string_view name, int& status) {
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
+  struct stat info {};
+  if (exists_on_host(path, info) && detail::read_only_file(info.st_mode)) {
+    status = kAccessDenied;  // DOS deletes no read-only file
+    return;
+  }
   status = ::unlink(path.c_str()) == 0 ? kOk : detail::path_status(path, errno);
 }
 
@@ -72,7 +77,7 @@ void FILE_EXISTS(std::string_view name, int& result) {
   const int fd = detail::open_retry(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) result = -1;
+  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode) && !detail::unreadable_file(info.st_mode)) result = -1;
   detail::close_fd(fd);
 }
 
@@ -124,6 +129,11 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
     status = kAccessDenied;
     return;
   }
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && detail::read_only_file(existing.st_mode)) {
+    status = kAccessDenied;  // a read-only file is not truncated
+    return;
+  }
   const mode_t mode = (attributes & kAttrReadOnly) != 0 ? 0444 : 0666;
   const int fd = detail::open_retry(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY, mode);
   if (fd < 0) {
@@ -142,6 +152,13 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
   // does not, so a valid mode is accepted and otherwise ignored.
   if (access < 0 || access > 2 || sharing < 0 || sharing > kMaxSharingMode) {
     status = kInvalidAccessCode;
+    return;
+  }
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 &&
+      ((access != 0 && detail::read_only_file(existing.st_mode)) ||
+       (access != 1 && detail::unreadable_file(existing.st_mode)))) {
+    status = kAccessDenied;
     return;
   }
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};

@@ -48,6 +48,13 @@ void note_write_failure(int fd);
 // Every handle now open, in no particular order.
 std::vector<int> open_handles();
 
+// The DOS attributes as the host's permission bits keep them, for every user
+// (the superuser too, whom the kernel would let do anything): a regular file
+// with no write bit for anyone is read-only (not written, truncated or
+// deleted); one with no read bit for anyone cannot be read.
+bool read_only_file(mode_t mode);
+bool unreadable_file(mode_t mode);
+
 int open_retry(const char* path, int flags, mode_t mode = 0);
 // Reads up to size bytes, stopping early only at end of file; -1 on error
 // (errno set) when nothing was read.

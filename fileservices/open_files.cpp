@@ -39,6 +39,9 @@ std::vector<int> open_handles() {
   return handles;
 }
 
+bool read_only_file(mode_t mode) { return S_ISREG(mode) && (mode & 0222) == 0; }
+bool unreadable_file(mode_t mode) { return S_ISREG(mode) && (mode & 0444) == 0; }
+
 int open_retry(const char* path, int flags, mode_t mode) {
   for (;;) {
     const int fd = ::open(path, flags | O_CLOEXEC, mode);

@@ -1,12 +1,14 @@
 // The drive test: a drive letter of HOST.CNF is ready when its directory is
-// there (and, for a removable drive, when a medium is mounted on it).
+// there and can be read (and, for a removable drive, when a medium is mounted
+// on it).
+//
+// The drive is the first character's code AND 31 (so "A" and "a" are 1); a
+// result of 0, as from an empty text or "@", is drive 0 of DOS: the current
+// drive, the drive of the package directory.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/host_config.hpp"
@@ -20,61 +22,37 @@ constexpr int kReady = 0;
 constexpr int kOtherCritical = 1;
 constexpr int kNotReady = 2;
 constexpr int kOtherError = 3;
-constexpr int kCurrentDrive = 3;  // C: the package directory
 constexpr int kDriveLetterMask = 31;
 
-// Undoes the octal escapes of /proc/self/mountinfo ("\040" for a blank).
-std::string unescape_mount_path(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits = field.substr(i + 1, 3);
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out.push_back(static_cast<char>(std::strtol(digits.c_str(), nullptr, 8)));
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(field[i]);
+// errno of a look at the drive's directory -> the critical error it stands for:
+// a missing directory, a missing medium or a vanished device or network file
+// system is "drive not ready"; anything else (no permission, a read error) is
+// another critical error.
+int result_from_errno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case ETIMEDOUT:
+      return kNotReady;
+    default:
+      return kOtherCritical;
   }
-  return out;
-}
-
-// True when path is where a file system is mounted.
-bool is_mount_point(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return false;
-  const std::string target = resolved;
-  std::ifstream mounts("/proc/self/mountinfo");
-  if (mounts) {
-    std::string line;
-    while (std::getline(mounts, line)) {
-      // Fields: id parent major:minor root mount-point ...
-      std::size_t pos = 0;
-      for (int field = 0; field < 4 && pos != std::string::npos; ++field) {
-        pos = line.find(' ', pos);
-        if (pos != std::string::npos) ++pos;
-      }
-      if (pos == std::string::npos) continue;
-      const std::size_t end = line.find(' ', pos);
-      if (unescape_mount_path(line.substr(pos, end - pos)) == target) return true;
-    }
-    return false;
-  }
-  // No mount table: a directory on another device than its parent is a mount point.
-  struct stat self {}, parent {};
-  if (::stat(target.c_str(), &self) != 0 || ::stat((target + "/..").c_str(), &parent) != 0) return false;
-  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
 }  // namespace
 
 void DRIVE_READY(std::string_view drive, int& result) {
-  const int number =
-      drive.empty() ? kCurrentDrive : (static_cast<std::uint8_t>(drive.front()) & kDriveLetterMask);
+  int number = drive.empty() ? 0 : (static_cast<std::uint8_t>(drive.front()) & kDriveLetterMask);
+  if (number == 0) number = current_drive_letter() - 'A' + 1;
   const auto& drives = host_config().drives;
-  if (number < 1 || number > static_cast<int>(drives.size())) {
-    result = kOtherError;
+  if (number > static_cast<int>(drives.size())) {
+    result = kOtherError;  // no such drive: DOS fails without a critical error
     return;
   }
   const DriveMapping& mapping = drives[static_cast<std::size_t>(number - 1)];
@@ -84,19 +62,19 @@ void DRIVE_READY(std::string_view drive, int& result) {
   }
   struct stat st {};
   if (::stat(mapping.directory.c_str(), &st) != 0) {
-    result = (errno == ENOENT || errno == ENOTDIR) ? kNotReady : kOtherCritical;
+    result = result_from_errno(errno);
     return;
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (!S_ISDIR(st.st_mode) || (mapping.removable && !is_mount_point(mapping.directory))) {
     result = kNotReady;
     return;
   }
-  if (mapping.removable && !is_mount_point(mapping.directory)) {
-    result = kNotReady;
+  // The directory can be searched: DOS could tell its current directory.
+  if (::access(mapping.directory.c_str(), R_OK | X_OK) != 0) {
+    result = result_from_errno(errno);
     return;
   }
-  // The directory can be read: DOS could tell its current directory.
-  result = ::access(mapping.directory.c_str(), R_OK | X_OK) == 0 ? kReady : kOtherCritical;
+  result = kReady;
 }
 
 }  // namespace zam::platform

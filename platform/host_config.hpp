@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,17 @@ const HostConfig& host_config();
 // Replace the configuration (test fixtures), or drop it so it is read again.
 void set_host_config(const HostConfig& config);
 void reload_host_config();
+// Writes the warnings of the HOST.CNF files read in this run that have not
+// been told yet, one line each. It runs by itself when the program ends (after
+// the terminal is restored), so the user sees each line once.
+void report_host_config_warnings(std::FILE* to);
+
+// The letter of the current drive: the first drive of the map (C, then A, B,
+// D, E, F) whose directory is the current directory; C when none is.
+char current_drive_letter();
+// True when a file system is mounted on directory (what makes a REMOVABLE
+// drive ready): its device differs from its parent's, it is the root, or the
+// mount table names it (a bind mount).
+bool is_mount_point(const std::string& directory);
 
 }  // namespace zam::platform

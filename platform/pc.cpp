@@ -29,6 +29,8 @@ class NoDisplayBackend final : public Backend {
   void wait_tick() override { ++ticks_; }
   void play(std::span<const Tone>) override {}
   int start_program(const std::string&) override { return 2; }
+  // No machine, no clock to set: the host clock is changed only through a real backend.
+  int write_clock(const DateTime&) override { return kClockRefused; }
 
  private:
   std::uint32_t ticks_ = 0;
@@ -53,6 +55,8 @@ std::optional<Key> g_peeked;
 bool g_wrap_pending = false;
 
 constexpr int kCellBottomLine = 7;
+constexpr int kScanLineMask = 31;   // the line bits of the cursor start and end registers
+constexpr int kCursorOffBit = 32;   // bit 5 of the start register
 constexpr int kVideoMode = 3;  // 80 x 25 colour text
 
 // The PC bell: about 896 Hz (timer divisor 1331) for a quarter second.
@@ -189,7 +193,7 @@ void SCREEN_RESTORE(const std::vector<std::uint8_t>& buffer, int top, int left, 
 void GET_CURSOR(int& visible, int& start_line, int& stop_line, int& cell_bottom_line) {
   const Cursor& cur = g_screen.cursor;
   visible = cur.visible ? -1 : 0;
-  start_line = cur.start_line & 31;
+  start_line = cur.start_line & kScanLineMask;
   stop_line = cur.stop_line;
   cell_bottom_line = std::max(kCellBottomLine, stop_line);
 }
@@ -209,8 +213,10 @@ void set_cursor_position(int row, int column) {
 void show_cursor(bool visible) { g_screen.cursor.visible = visible; }
 
 void set_cursor_shape(int start_line, int stop_line) {
-  g_screen.cursor.start_line = std::clamp(start_line, 0, 31);
-  g_screen.cursor.stop_line = std::clamp(stop_line, 0, 31);
+  // As the start register takes it: bit 5 turns the cursor off, the low 5 bits are the line.
+  if (start_line >= 0 && (start_line & kCursorOffBit) != 0) g_screen.cursor.visible = false;
+  g_screen.cursor.start_line = start_line < 0 ? 0 : (start_line & kScanLineMask);
+  g_screen.cursor.stop_line = std::clamp(stop_line, 0, kScanLineMask);
 }
 
 // --- Console -------------------------------------------------------------------

@@ -122,6 +122,8 @@ void GET_VIDEO_MODE(int& mode, int& columns, int& page);
 // Cursor control (the BASIC LOCATE statement's parts).
 void set_cursor_position(int row, int column);
 void show_cursor(bool visible);
+// start_line as the start register takes it: lines 0..31, and 32 added turns
+// the cursor off (show_cursor turns it on again).
 void set_cursor_shape(int start_line, int stop_line);
 
 // --- Console output (the program's PRINT/COLOR/CLS stream) --------------------
@@ -150,6 +152,7 @@ void WAIT_TICKS(int n);
 std::uint32_t tick_count();
 void play_tones(std::span<const Tone> tones);
 // 0 ready, 2 drive not ready, 1 other critical error, 3 other error (no such drive).
+// The drive is the first character's code AND 31; 0 (an empty text) is the current drive.
 void DRIVE_READY(std::string_view drive, int& result);
 // Starts ./name in place of this program; returns a status word only on failure.
 int START_PROGRAM(const std::string& name);

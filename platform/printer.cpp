@@ -44,6 +44,18 @@ struct PortState {
 std::array<PortState, kPortCount> g_ports;
 PrinterHook* g_hook = nullptr;
 
+void end_job(PortState& port);
+
+// A program that ends closes its channels, as DOS closes a program's handles:
+// a CUPS job still open then is submitted, not lost. (Declared after g_ports,
+// so it runs before the ports are destroyed; the hand-over ends the jobs
+// itself, see START_PROGRAM.)
+struct EndJobsAtExit {
+  ~EndJobsAtExit() {
+    for (PortState& port : g_ports) end_job(port);
+  }
+} g_end_jobs_at_exit;
+
 long monotonic_ms() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -219,8 +231,11 @@ bool device_ready(PortState& port) {
   if (::ioctl(fd, LPGETSTATUS, &status) == 0) {
     // Selected, paper there, and the error line (active low) not signalling.
     ready = (status & LP_PSELECD) != 0 && (status & LP_POUTPA) == 0 && (status & LP_PERRORP) != 0;
+  } else {
+    // A device without status lines (ENOTTY, EINVAL) counts as ready once it
+    // opens; a printer that cannot tell its status (EIO: unplugged) is not.
+    ready = errno == ENOTTY || errno == EINVAL;
   }
-  // A device without status lines (ENOTTY) counts as ready once it opens.
   if (own) ::close(fd);
   return ready;
 }

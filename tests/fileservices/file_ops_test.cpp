@@ -174,6 +174,50 @@ TEST_F(Files, ExistsIsZeroForAnUnreadableFile) {
   EXPECT_EQ(result, 0);
 }
 
+// Permission bits stand for the DOS read-only attribute for every user, the
+// superuser included (for whom the kernel would allow everything).
+TEST_F(Files, PermissionBitsActAsTheReadOnlyAttributeForEveryUser) {
+  write_file(dir_ / "RO.DAT", "kept");
+  ASSERT_EQ(::chmod((dir_ / "RO.DAT").c_str(), 0444), 0);
+  write_file(dir_ / "NONE.DAT", "secret");
+  ASSERT_EQ(::chmod((dir_ / "NONE.DAT").c_str(), 0), 0);
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+    int expected;
+  };
+  int handle = -7;
+  const std::vector<Case> cases = {
+      {"open read-only file for writing", [&] { int s = 0; FILE_OPEN("RO.DAT", 1, 0, handle, s); return s; },
+       kAccessDenied},
+      {"open read-only file read/write", [&] { int s = 0; FILE_OPEN("RO.DAT", 2, 0, handle, s); return s; },
+       kAccessDenied},
+      {"create over a read-only file", [&] { int s = 0; FILE_CREATE("RO.DAT", 0, handle, s); return s; },
+       kAccessDenied},
+      {"delete a read-only file", [&] { int s = 0; FILE_DELETE("ro.dat", s); return s; }, kAccessDenied},
+      {"open an unreadable file", [&] { int s = 0; FILE_OPEN("NONE.DAT", 0, 0, handle, s); return s; },
+       kAccessDenied},
+      {"copy from an unreadable file", [&] { int s = 0; FILE_COPY("NONE.DAT", "X.DAT", s); return s; },
+       kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.run(), c.expected) << c.what;
+    EXPECT_EQ(handle, -7) << c.what;
+  }
+  EXPECT_EQ(read_file(dir_ / "RO.DAT"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "X.DAT"));
+  int result = 99;
+  FILE_EXISTS("NONE.DAT", result);
+  EXPECT_EQ(result, 0);
+
+  int status = 99;
+  FILE_OPEN("RO.DAT", 0, 0, handle, status);  // reading it is fine
+  ASSERT_EQ(status, kOk);
+  FILE_CLOSE(handle);
+  FILE_RENAME("RO.DAT", "RO2.DAT", status);  // as DOS renames read-only files
+  EXPECT_EQ(status, kOk);
+}
+
 TEST_F(Files, DeleteRemovesTheFile) {
   write_file(dir_ / "DATA.TMP", "x");
   int status = 99;

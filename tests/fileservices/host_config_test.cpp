@@ -1,5 +1,6 @@
 // The HOST.CNF reader: a table of texts and what each must give, and the
 // once-per-run reading of ./HOST.CNF.
+#include <cstdio>
 #include <functional>
 
 #include "tests/fileservices/fixture.hpp"
@@ -143,6 +144,32 @@ TEST_F(HostConfigFile, ReadOnceFromThePackageDirectory) {
   reload_host_config();
   EXPECT_EQ(host_config().sound, SoundMode::kAuto);
   EXPECT_TRUE(host_config().warnings.empty());
+}
+
+// Unknown keys and bad values are told to the user once per run (at the end
+// of the run, when the screen is the terminal's own again).
+TEST_F(HostConfigFile, WarningsOfTheFileAreReportedOnce) {
+  write_file(dir_ / "HOST.CNF", "WHAT = EVER\nSOUND = LOUD\n");
+  reload_host_config();
+  ASSERT_EQ(host_config().warnings.size(), 2u);
+  const auto report = [] {
+    std::FILE* out = std::tmpfile();
+    report_host_config_warnings(out);
+    std::rewind(out);
+    std::string text;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+  };
+  const std::string first = report();
+  EXPECT_NE(first.find("HOST.CNF line 1: unknown key \"WHAT\""), std::string::npos) << first;
+  EXPECT_NE(first.find("HOST.CNF line 2: bad value for SOUND: \"LOUD\""), std::string::npos) << first;
+  EXPECT_EQ(report(), "");
+  reload_host_config();
+  host_config();  // read again: the same lines are not told twice
+  EXPECT_EQ(report(), "");
+  set_host_config(parse_host_config("JUNK = 1\n", "/pkg"));  // a test's own configuration is not told
+  EXPECT_EQ(report(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,62 @@ TEST_F(MachineTest, DevicePrinterWithoutStatusLinesIsReadyWhenItOpens) {
   EXPECT_EQ(ready, 0);
 }
 
+// CUPS through stand-in lp and lpstat programs first on PATH: the stand-in lp
+// appends its arguments and the job it reads to files of the test directory.
+class CupsPrinterTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    fs::create_directories(dir / "bin");
+    write_program("lp", "echo \"$@\" >> \"" + (dir / "lp-args").string() + "\"\ncat >> \"" +
+                            (dir / "jobs").string() + "\"\n");
+    write_program("lpstat", "case \"$2\" in\n  office) echo \"office accepting requests since today\" ;;\n"
+                            "  *) echo \"$2 not accepting requests since today\" ;;\nesac\n");
+    old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + old_path_).c_str(), 1);
+    config.printers[0] = {PrinterKind::kCups, "office"};
+    config.printers[1] = {PrinterKind::kCups, "closed"};
+    apply();
+  }
+  void TearDown() override {
+    MachineTest::TearDown();
+    setenv("PATH", old_path_.c_str(), 1);
+  }
+  void write_program(const std::string& name, const std::string& body) {
+    std::ofstream(dir / "bin" / name) << "#!/bin/sh\n" << body;
+    fs::permissions(dir / "bin" / name, fs::perms::owner_all);
+  }
+  std::string old_path_;
+};
+
+TEST_F(CupsPrinterTest, OneRawJobPerChannelSubmittedWhenItIsClosed) {
+  int ready = 0;
+  PRINTER_READY(1, ready);
+  EXPECT_EQ(ready, -1);
+  PRINTER_READY(2, ready);
+  EXPECT_EQ(ready, 0);
+
+  const std::string job("\x1b@Total\r\n\x0c\x00\xff", 13);
+  EXPECT_EQ(printer_write(1, job.substr(0, 4)), kPrinterOk);
+  EXPECT_EQ(printer_write(1, job.substr(4)), kPrinterOk);
+  EXPECT_FALSE(fs::exists(dir / "jobs"));  // nothing goes out before the channel closes
+  printer_close(1);
+  EXPECT_EQ(slurp(dir / "jobs"), job);
+  EXPECT_EQ(slurp(dir / "lp-args"), "-d office -o raw\n");
+  printer_close(1);  // an empty channel submits nothing
+  EXPECT_EQ(slurp(dir / "lp-args"), "-d office -o raw\n");
+}
+
+TEST_F(CupsPrinterTest, AJobStillOpenWhenTheProgramEndsIsSubmitted) {
+  EXPECT_EXIT(
+      {
+        printer_write(1, "last page");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(dir / "jobs"), "last page");
+}
+
 TEST_F(MachineTest, VirtualPrinterOfTheHeadlessBackendKeepsTheBytes) {
   config.printers[0] = {PrinterKind::kFile, (dir / "LPT1.PRN").string()};
   apply();
@@ -144,13 +201,42 @@ TEST_F(MachineTest, DriveReadinessFollowsTheDriveMap) {
     const char* drive;
     int result;
   };
-  const Case cases[] = {{"C", 0},  {"c:", 0}, {"", 0},  {"A", 2}, {"a:\\", 2}, {"B", 2},
-                        {"D", 0},  {"E", 3},  {"Z", 3}, {"@", 3}, {"1", 3}};
+  const Case cases[] = {{"C", 0}, {"c:", 0}, {"A", 2}, {"a:\\", 2}, {"B", 2},
+                        {"D", 0}, {"E", 3},  {"Z", 3}, {"1", 3}};
   for (const Case& c : cases) {
     int result = -1;
     DRIVE_READY(c.drive, result);
     EXPECT_EQ(result, c.result) << "drive '" << c.drive << "'";
   }
+}
+
+// The current drive is the drive whose directory is the package directory (C
+// unless HOST.CNF maps it elsewhere); a character whose code AND 31 is 0 asks
+// for drive 0, which is the current drive too.
+TEST_F(MachineTest, EmptyTextAndDriveZeroMeanTheCurrentDrive) {
+  fs::create_directories(dir / "pkg");
+  config.drives[2] = {true, (dir / "gone").string(), false};  // C: not ready
+  config.drives[3] = {true, (dir / "pkg").string(), false};   // D: the package directory
+  apply();
+  const fs::path old_cwd = fs::current_path();
+  fs::current_path(dir / "pkg");
+  struct Case {
+    const char* drive;
+    int result;
+  };
+  const Case cases[] = {{"", 0}, {"@", 0}, {" ", 0}, {"`", 0}, {"d", 0}, {"C", 2}};
+  for (const Case& c : cases) {
+    int result = -1;
+    DRIVE_READY(c.drive, result);
+    EXPECT_EQ(result, c.result) << "drive '" << c.drive << "'";
+  }
+  EXPECT_EQ(current_drive_letter(), 'D');
+  fs::current_path(dir);  // no drive maps here: C is the current drive
+  EXPECT_EQ(current_drive_letter(), 'C');
+  int result = -1;
+  DRIVE_READY("", result);
+  EXPECT_EQ(result, 2);
+  fs::current_path(old_cwd);
 }
 
 TEST_F(MachineTest, TheVirtualClockMovesWithTicksAndIsSetOnlyWhenAllowed) {
@@ -187,6 +273,19 @@ TEST_F(MachineTest, HostClockIsRefusedUnderSetClockNo) {
   const DateTime now = host_date_time();
   EXPECT_TRUE(valid_date_time(now));
   EXPECT_EQ(set_host_date_time(now), kClockRefused);
+}
+
+// Without a backend there is no machine whose clock could be set; the host
+// clock is never touched from here.
+TEST(NoBackend, NeverSetsTheHostClock) {
+  install_backend(nullptr);
+  HostConfig config;
+  config.set_clock = true;
+  set_host_config(config);
+  const DateTime now = host_date_time();
+  EXPECT_EQ(backend().write_clock(now), kClockRefused);
+  EXPECT_EQ(set_system_date(now.year, now.month, now.day), kClockRefused);
+  reload_host_config();
 }
 
 TEST(ClockCalendar, DayOfWeek) {

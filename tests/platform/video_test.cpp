@@ -92,6 +92,14 @@ TEST_F(VideoTest, CursorAndVideoModeQueries) {
   GET_CURSOR(visible, start, stop, bottom);
   EXPECT_EQ(bottom, 12);
 
+  // Bit 5 of the start register turns the cursor off; the start line is its low 5 bits.
+  show_cursor(true);
+  set_cursor_shape(0x20 | 6, 7);
+  GET_CURSOR(visible, start, stop, bottom);
+  EXPECT_EQ(visible, 0);
+  EXPECT_EQ(start, 6);
+  EXPECT_EQ(stop, 7);
+
   int mode = 0, columns = 0, page = -1;
   GET_VIDEO_MODE(mode, columns, page);
   EXPECT_EQ(mode, 3);
