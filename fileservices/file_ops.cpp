@@ -140,6 +140,12 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
     status = detail::path_status(path, errno);
     return;
   }
+  // An existing file gets the read-only attribute too (the handle still writes).
+  struct stat created {};
+  if ((attributes & kAttrReadOnly) != 0 && ::fstat(fd, &created) == 0 && S_ISREG(created.st_mode) &&
+      (created.st_mode & 0222) != 0) {
+    ::fchmod(fd, created.st_mode & 07555);
+  }
   detail::register_handle(fd, detail::OpenFile{});
   handle = fd;
   status = kOk;

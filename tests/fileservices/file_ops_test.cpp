@@ -65,6 +65,16 @@ TEST_F(Files, CreateTruncatesAndKeepsReadOnlyAttribute) {
   struct stat info {};
   ASSERT_EQ(::stat((dir_ / "RO.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0222, 0u);
+
+  // Created over an existing file, the read-only attribute is given to it as well.
+  FILE_CREATE("OLD.DAT", kAttrReadOnly, handle, status);
+  ASSERT_EQ(status, kOk);
+  FILE_WRITE_TEXT(handle, "new", count, status);
+  EXPECT_EQ(status, kOk);
+  FILE_CLOSE(handle);
+  ASSERT_EQ(::stat((dir_ / "OLD.DAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0222, 0u);
+  EXPECT_EQ(read_file(dir_ / "OLD.DAT"), "new");
 }
 
 TEST_F(Files, OpenAndCreateErrors) {
