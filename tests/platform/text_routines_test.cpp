@@ -54,6 +54,7 @@ TEST(TextRoutines, TextToDate) {
       {"01/02/2024", 1, 2, 2024},
       {"02/29/00", 2, 29, 1900},
       {"1A/02/03", 1 * 10 + ('A' - 48), 2, 1903},  // digits are not checked
+      {"7/4/76", 7 * 10 + ('/' - 48), ('/' - 48) * 10 + 7, 1900},  // fixed places; none past the end
   };
   for (const Case& c : cases) {
     int month = 0, day = 0, year = 0;
