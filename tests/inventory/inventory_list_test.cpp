@@ -198,7 +198,6 @@ TEST_F(InventoryDataTest, ReadOnlyFileLoadsButIsNotReplaced) {
 struct UnreadableCase {
   const char* name;
   void (*make)(const std::filesystem::path& file);
-  bool needs_user;  // the superuser reads it anyway
 };
 
 class UnreadableFileTest : public InventoryDataTest, public ::testing::WithParamInterface<UnreadableCase> {
@@ -210,7 +209,6 @@ class UnreadableFileTest : public InventoryDataTest, public ::testing::WithParam
 };
 
 TEST_P(UnreadableFileTest, ListStartsEmptyAndTheSaveLeavesTheFile) {
-  if (GetParam().needs_user && ::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   const std::filesystem::path file = dir_ / "INVNTORY.DAT";
   GetParam().make(file);
   describe(7, "FROM BEFORE");
@@ -246,20 +244,17 @@ TEST_P(UnreadableFileTest, ListStartsEmptyAndTheSaveLeavesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFileTest,
     ::testing::Values(
-        UnreadableCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-                       false},
-        UnreadableCase{"LinkLoop", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); },
-                       false},
+        UnreadableCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+        UnreadableCase{"LinkLoop", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); }},
         // Reading the start of this process's memory image fails with an I/O error.
         UnreadableCase{"InputOutputError",
-                       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/proc/self/mem", f); },
-                       false},
+                       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/proc/self/mem", f); }},
+        // No read bit for anyone: unreadable for the superuser as well.
         UnreadableCase{"NoReadPermission",
                        [](const std::filesystem::path& f) {
                          std::ofstream(f, std::ios::binary) << std::string(44, 'X');
                          std::filesystem::permissions(f, std::filesystem::perms::owner_write);
-                       },
-                       true}),
+                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryDataTest, FailedSaveKeepsTheOldFile) {
