@@ -17,6 +17,7 @@
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_file.hpp"
+#include "tests/codec/lzw_test_support.hpp"
 
 namespace {
 
@@ -25,32 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kSize = 4u << 20;  // 4 MB
 constexpr int kRepeats = 5;
-
-// Records of 128 bytes: number, name, address, amount, blank padding, CR LF.
-Bytes record_file(std::size_t size) {
-  static const char* const kNames[] = {"SMITH HARDWARE", "JONES & SONS", "ACME SUPPLY CO", "BAKER FLORIST",
-                                       "CITY GARAGE", "NORTHSIDE DELI", "PARK AUTO PARTS", "RIVER CAFE"};
-  static const char* const kStreets[] = {"MAIN STREET", "HIGH ROAD", "ELM AVENUE", "STATION LANE", "MARKET SQUARE"};
-  std::mt19937 generator(1);
-  Bytes out;
-  std::string record;
-  while (out.size() < size) {
-    record.assign(128, ' ');
-    const std::string number = std::to_string(10000 + generator() % 90000);
-    const std::string name = kNames[generator() % 8];
-    const std::string street = std::to_string(1 + generator() % 999) + " " + kStreets[generator() % 5];
-    const std::string amount = std::to_string(generator() % 100000) + "." + std::to_string(10 + generator() % 90);
-    record.replace(0, number.size(), number);
-    record.replace(8, name.size(), name);
-    record.replace(40, street.size(), street);
-    record.replace(100, amount.size(), amount);
-    record[126] = '\r';
-    record[127] = '\n';
-    out.insert(out.end(), record.begin(), record.end());
-  }
-  out.resize(size);
-  return out;
-}
 
 template <typename F>
 double best_seconds(F&& run) {
@@ -121,7 +96,7 @@ int main() {
   }
   const std::string scratch = pattern;
   std::printf("LZW codec, best of %d runs, 4 MB inputs (MB = 10^6 bytes of uncompressed data)\n", kRepeats);
-  measure("DATA.FIL-like", record_file(kSize), scratch);
+  measure("DATA.FIL-like", zam::codec::testing::record_file(kSize, 1), scratch);
   measure("zeros", Bytes(kSize, 0), scratch);
   std::mt19937 generator(2);
   Bytes noise(kSize);

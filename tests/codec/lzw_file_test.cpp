@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -19,6 +17,8 @@
 #include "fileservices/file_services.hpp"
 #include "platform/host_config.hpp"
 #include "tests/codec/lzw_test_support.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace zam::codec {
 namespace {
@@ -26,15 +26,9 @@ namespace {
 using testing::Bytes;
 namespace fs = std::filesystem;
 
-Bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+Bytes read_file(const std::string& path) { return testing::bytes_of(test_support::read_file_bytes(path)); }
 
-void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void write_file(const std::string& path, const Bytes& bytes) { test_support::write_file_bytes(path, bytes); }
 
 int open_descriptors() {
   int count = 0;
@@ -54,15 +48,10 @@ std::set<std::string> names_in(const std::string& directory) {
 class LzwFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zam-codec-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::make_temp_dir("zam-codec-test").string();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { test_support::remove_temp_dir(dir_); }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   std::string dir_;

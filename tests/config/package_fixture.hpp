@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,6 +19,8 @@
 #include "platform/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 #include "taxes/tax_table.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
@@ -33,12 +33,8 @@ using headless::HeadlessBackend;
 class PackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cnfcore-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-    platform::set_host_config(platform::parse_host_config("SET_CLOCK = NO\n", dir_.string()));
+    ASSERT_TRUE(package_.enter("cnfcore", "SET_CLOCK = NO\n"));
+    dir_ = package_.dir();
     ui::reset_program_state();
     ui::reset_edit_options();
     reset_main_module();
@@ -46,27 +42,14 @@ class PackageTest : public ::testing::Test {
     taxes::reset_tax_table();
   }
 
-  void TearDown() override {
-    int status = 0;
-    files::close_all_files(status);
-    fs::current_path(old_dir_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    platform::reload_host_config();
-  }
+  void TearDown() override { package_.leave(); }
 
   HeadlessBackend& pc() { return session_.backend(); }
   void type(std::string_view text) { pc().push_text(text); }
   void key(platform::Key k) { pc().push_key(k); }
 
-  static void write_file(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-  }
-  static std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static void write_file(const std::string& name, std::string_view bytes) { test_support::write_file_bytes(name, bytes); }
+  static std::string read_file(const std::string& name) { return test_support::read_file_bytes(name); }
   static bool exists(const std::string& name) { return fs::exists(name); }
   static std::int64_t size_of(const std::string& name) { return static_cast<std::int64_t>(fs::file_size(name)); }
 
@@ -114,24 +97,13 @@ class PackageTest : public ::testing::Test {
   bool played_alarm() { return played({{75, 4}, {55, 5}}); }
   bool played_success() { return played({{400, 1}, {600, 1}, {810, 1}}); }
 
-  static std::vector<std::string> crlf_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        lines.push_back(text.substr(start) + "<no CR LF>");
-        break;
-      }
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
-  }
+  static std::vector<std::string> crlf_lines(const std::string& text) { return test_support::crlf_lines(text); }
 
   headless::HeadlessSession session_;
   fs::path dir_;
-  fs::path old_dir_;
+
+ private:
+  test_support::ScratchPackage package_;
 };
 
 }  // namespace zam::config::testing

@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,8 @@
 #include "platform/keys.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -28,20 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> split_crlf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+std::vector<std::string> split_crlf(const std::string& text) { return test_support::crlf_lines(text); }
 
 std::string join(const std::vector<std::string>& lines, const char* end) {
   std::string text;
@@ -363,33 +350,21 @@ class SettingsFiles : public SettingsFixture {
   void SetUp() override {
     SettingsFixture::SetUp();
     reset_settings();
-    char pattern[] = "/tmp/zam-settings-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-    platform::set_host_config(platform::parse_host_config("", dir_.string()));
+    ASSERT_TRUE(package_.enter("zam-settings-test"));
+    dir_ = package_.dir();
   }
   void TearDown() override {
-    int status = 0;
-    files::close_all_files(status);
-    fs::current_path(old_dir_);
-    platform::reload_host_config();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    package_.leave();
     SettingsFixture::TearDown();
   }
-  std::string read(const char* name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void write(const char* name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  std::string read(const char* name) const { return test_support::read_file_bytes(dir_ / name); }
+  void write(const char* name, const std::string& bytes) const { test_support::write_file_bytes(dir_ / name, bytes); }
   bool exists(const char* name) const { return fs::exists(dir_ / name); }
 
   fs::path dir_;
-  fs::path old_dir_;
+
+ private:
+  test_support::ScratchPackage package_;
 };
 
 TEST_F(SettingsFiles, FreshStartGivesDefaultsAndA109LineSettingsFile) {

@@ -10,47 +10,29 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fileservices/file_services.hpp"
 #include "platform/host_config.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 
 namespace zam::files::testing {
 
 class PackageDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zam-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-    use_host_config("");
+    ASSERT_TRUE(package_.enter("zam-files"));
+    dir_ = package_.dir();
   }
-  void TearDown() override {
-    int status = 0;
-    close_all_files(status);
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-    platform::reload_host_config();
-  }
+  void TearDown() override { package_.leave(); }
 
-  void use_host_config(const std::string& text) {
-    platform::set_host_config(platform::parse_host_config(text, dir_.string()));
-  }
+  void use_host_config(const std::string& text) { package_.use_host_config(text); }
 
   static void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    test_support::write_file_bytes(path, bytes);
   }
-  static std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string read_file(const std::filesystem::path& path) { return test_support::read_file_bytes(path); }
   // Entries of a directory, for checking that no temporary file is left.
   static std::size_t entry_count(const std::filesystem::path& path) {
     std::size_t count = 0;
@@ -61,7 +43,7 @@ class PackageDir : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::filesystem::path old_cwd_;
+  test_support::ScratchPackage package_;
 };
 
 // Lowers the largest file size this process may write, so that writes come

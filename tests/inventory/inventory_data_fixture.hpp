@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "inventory/inventory_list.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host_config.hpp"
 #include "printing/printer_codes.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::inventory::data_testing {
@@ -22,33 +22,20 @@ namespace zam::inventory::data_testing {
 class InventoryDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/invdata-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    platform::set_host_config(platform::parse_host_config(
-        "LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n", dir_.string()));
+    ASSERT_TRUE(package_.enter("invdata-test"));
+    dir_ = package_.dir();
+    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n");
     ui::reset_program_state();
     printing::reset_printer_codes();
     reset_inventory();
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    platform::reload_host_config();
-  }
+  void TearDown() override { package_.leave(); }
 
   void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
+    test_support::write_file_bytes(dir_ / name, bytes);
   }
-  std::string read_file(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read_file(const std::string& name) { return test_support::read_file_bytes(dir_ / name); }
   bool exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
   std::string printed() { return read_file("LPT1.PRN"); }
 
@@ -60,7 +47,7 @@ class InventoryDataTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::filesystem::path old_dir_;
+  test_support::ScratchPackage package_;
   headless::HeadlessSession session_;
 };
 

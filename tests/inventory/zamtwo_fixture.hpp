@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,8 @@
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
 #include "printing/printer_codes.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 
@@ -34,13 +34,9 @@ inline constexpr platform::Tone kInvalidTone{100, 1};
 class ZamtwoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/zamtwo-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    platform::set_host_config(platform::parse_host_config(
-        "LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n", dir_.string()));
+    ASSERT_TRUE(package_.enter("zamtwo-test"));
+    dir_ = package_.dir();
+    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n");
     ui::reset_program_state();
     ui::reset_edit_options();
     printing::reset_printer_codes();
@@ -48,12 +44,7 @@ class ZamtwoTest : public ::testing::Test {
     reset_zamtwo();
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    platform::reload_host_config();
-  }
+  void TearDown() override { package_.leave(); }
 
   headless::HeadlessBackend& keys() { return session_.backend(); }
   void type(std::string_view text) { keys().push_text(text); }
@@ -78,27 +69,19 @@ class ZamtwoTest : public ::testing::Test {
   }
 
   void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
+    test_support::write_file_bytes(dir_ / name, bytes);
   }
-  std::string read_file(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read_file(const std::string& name) { return test_support::read_file_bytes(dir_ / name); }
   bool exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
 
   static void describe(int line, const std::string& text) { set_item_description_text(inventory_item(line), text); }
-  static std::string description(int line) {
-    std::string d = item_description_text(inventory_item(line));
-    while (!d.empty() && d.back() == ' ') d.pop_back();
-    return d;
-  }
+  static std::string description(int line) { return description_without_trailing_blanks(inventory_item(line)); }
 
   std::filesystem::path dir_;
 
  private:
+  test_support::ScratchPackage package_;
   // Made after the fixture's fields so that it is torn down first.
-  std::filesystem::path old_dir_;
   headless::HeadlessSession session_;
 };
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/clock.hpp"
@@ -15,31 +14,27 @@
 #include "platform/host_config.hpp"
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace zam::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string slurp(const fs::path& path) { return test_support::read_file_bytes(path); }
 
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zam-platform-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = test_support::make_temp_dir("zam-platform-test");
+    ASSERT_FALSE(dir.empty());
     config = HostConfig{};
   }
   void TearDown() override {
     printer_close_all();
     reload_host_config();
-    fs::remove_all(dir);
+    test_support::remove_temp_dir(dir);
   }
   void apply() { set_host_config(config); }
 

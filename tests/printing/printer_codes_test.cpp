@@ -2,8 +2,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,8 @@
 #include "platform/host_config.hpp"
 #include "platform/keys.hpp"
 #include "printing/printer_codes.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::printing {
@@ -25,23 +25,18 @@ std::string bytes_of(std::initializer_list<int> codes) {
 class PrinterCodesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/invdata-printer-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
+    dir_ = test_support::make_temp_dir("invdata-printer");
+    ASSERT_FALSE(dir_.empty());
     platform::set_host_config(platform::parse_host_config(
         "LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\n", dir_.string()));
     ui::reset_program_state();
     reset_printer_codes();
   }
   void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    test_support::remove_temp_dir(dir_);
     platform::reload_host_config();
   }
-  std::string printed() {
-    std::ifstream in(dir_ / "LPT1.PRN", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string printed() { return test_support::read_file_bytes(dir_ / "LPT1.PRN"); }
   headless::HeadlessBackend& backend() { return session_.backend(); }
 
   std::filesystem::path dir_;

@@ -1,17 +1,16 @@
 // MORETAX.DAT on disk: loading, saving through a replacement, the bytes past
 // the 96th record, and a save that cannot be made.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fileservices/file_services.hpp"
 #include "platform/host_config.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/package_dir.hpp"
 
 namespace zam::taxes {
 namespace {
@@ -22,31 +21,20 @@ class MoretaxFile : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_tax_table();
-    char pattern[] = "/tmp/zam-moretax-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-    platform::set_host_config(platform::parse_host_config("", dir_.string()));
+    ASSERT_TRUE(package_.enter("zam-moretax-test"));
+    dir_ = package_.dir();
   }
   void TearDown() override {
-    int status = 0;
-    files::close_all_files(status);
-    fs::current_path(old_dir_);
-    platform::reload_host_config();
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
+    package_.leave();
     reset_tax_table();
   }
-  std::string read() const {
-    std::ifstream in(dir_ / "MORETAX.DAT", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  void write(const std::string& bytes) const { std::ofstream(dir_ / "MORETAX.DAT", std::ios::binary) << bytes; }
+  std::string read() const { return test_support::read_file_bytes(dir_ / "MORETAX.DAT"); }
+  void write(const std::string& bytes) const { test_support::write_file_bytes(dir_ / "MORETAX.DAT", bytes); }
 
   fs::path dir_;
-  fs::path old_dir_;
+
+ private:
+  test_support::ScratchPackage package_;
 };
 
 TEST_F(MoretaxFile, MissingFileLeavesTheTableAndSaveCreatesIt) {

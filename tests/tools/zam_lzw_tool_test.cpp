@@ -6,25 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_bytes.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string read_text(const std::string& path) { return zam::test_support::read_file_bytes(path); }
 
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+void write_text(const std::string& path, const std::string& text) { zam::test_support::write_file_bytes(path, text); }
 
 std::string quoted(const std::string& s) {
   std::string out = "'";
@@ -50,14 +45,10 @@ class ZamLzwTool : public ::testing::Test {
     const char* bin = std::getenv("ZAM_BIN");
     tool_ = std::string(bin != nullptr ? bin : ZAM_BINARY_DIR "/bin") + "/zam-lzw";
     ASSERT_TRUE(fs::exists(tool_)) << tool_;
-    char pattern[] = "/tmp/zam-lzw-tool-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = zam::test_support::make_temp_dir("zam-lzw-tool").string();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { zam::test_support::remove_temp_dir(dir_); }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
