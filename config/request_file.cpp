@@ -6,6 +6,7 @@
 
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/text_file.hpp"
 
 namespace zam::config {
 
@@ -14,15 +15,14 @@ namespace {
 // A request line is a few words; anything past this is no request we know and
 // is not read at all.
 constexpr std::int64_t kMaxRequestBytes = 4096;
-constexpr char kEndOfFileMark = 26;
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 std::string first_request_line(std::string_view bytes) {
-  const auto end = bytes.find_first_of(std::string_view("\r\n\x1A", 3));
-  return std::string(bytes.substr(0, end));
+  const std::vector<std::string> lines = files::text_lines(bytes, 1);
+  return lines.empty() ? std::string() : lines.front();
 }
 
 bool is_compress_request(std::string_view line) {
@@ -40,20 +40,14 @@ Request TAKE_REQUEST() {
   files::FILE_EXISTS(kRequestFile, exists);
   if (exists == 0) return request;
 
-  int handle = 0;
-  int status = 0;
-  files::FILE_OPEN(kRequestFile, 0, 0, handle, status);
-  if (status == files::kOk) {
-    std::vector<char> bytes(static_cast<std::size_t>(kMaxRequestBytes));
-    std::int64_t done = 0;
-    files::FILE_READ_BLOCK(handle, bytes.data(), kMaxRequestBytes, done, status);
-    files::FILE_CLOSE(handle);
-    if (done > 0 && bytes[0] != kEndOfFileMark) {
-      request.has_request = true;
-      request.line = first_request_line(std::string_view(bytes.data(), static_cast<std::size_t>(done)));
-    }
+  // An empty file, or one whose first byte is the end-of-file mark, holds no line.
+  const files::TextFileLines text = files::read_text_lines(kRequestFile, 1, kMaxRequestBytes);
+  if (!text.lines.empty()) {
+    request.has_request = true;
+    request.line = text.lines.front();
   }
   // The request is answered once: the file goes whatever it held.
+  int status = 0;
   files::FILE_DELETE(kRequestFile, status);
   return request;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/text_file.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
 
@@ -14,8 +15,6 @@ SettingsTable g_table;
 std::string g_scratch;
 
 constexpr std::string_view kNoTextAssigned = " - No Text Assigned";
-constexpr char kEndOfFileMark = 26;
-constexpr std::int64_t kReadChunk = 65536;
 
 // The defaults of entries 1 .. 108, in entry order.
 const std::array<std::string_view, kSettingCount> kDefaults = {
@@ -88,60 +87,13 @@ void repair_incoming_settings() {
   if (SETTING(DYN_PASSWORD).empty()) SETTING(DYN_PASSWORD) = "0";
 }
 
-// Counts the line ends of a DYN.CNF as its bytes come in, so that reading can
-// stop once the version line and all 108 value lines are there. Each byte is
-// looked at once, however long the lines are.
-class LineEndCounter {
- public:
-  // Takes the bytes appended since the last call; true when enough is held.
-  bool complete(std::string_view bytes) {
-    for (; scanned_ < bytes.size() && !done_; ++scanned_) {
-      const char c = bytes[scanned_];
-      if (c == kEndOfFileMark) {
-        done_ = true;
-      } else if (c == '\n') {
-        // The LF of a CR LF pair ends the line the CR already counted.
-        if (!after_cr_) count_line();
-        after_cr_ = false;
-      } else {
-        after_cr_ = c == '\r';
-        if (after_cr_) count_line();
-      }
-    }
-    return done_;
+// DYN.CNF's lines over the table: the version line is skipped, each line after
+// it is one entry with the blanks around it removed, and the repairs follow.
+void apply_incoming_lines(const std::vector<std::string>& lines) {
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    SETTING(static_cast<int>(line)) = trim_blanks(lines[line]);
   }
-
- private:
-  void count_line() {
-    if (++ends_ >= kSettingsFileLines) done_ = true;
-  }
-  std::size_t scanned_ = 0;
-  int ends_ = 0;
-  bool after_cr_ = false;
-  bool done_ = false;
-};
-
-// The bytes of DYN.CNF, read up to its 109th line; false when it cannot be read.
-bool read_incoming_file(std::string& bytes) {
-  int handle = -1;
-  int status = 0;
-  files::FILE_OPEN(kIncomingSettingsFile, 0, 0, handle, status);
-  if (status != files::kOk) return false;
-  std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
-  LineEndCounter lines;
-  bool ok = true;
-  for (;;) {
-    std::int64_t done = 0;
-    files::FILE_READ_BLOCK(handle, chunk.data(), kReadChunk, done, status);
-    if (status != files::kOk && status != files::kIncomplete) {
-      ok = false;
-      break;
-    }
-    if (done > 0) bytes.append(chunk.data(), static_cast<std::size_t>(done));
-    if (done < kReadChunk || lines.complete(bytes)) break;
-  }
-  files::FILE_CLOSE(handle);
-  return ok;
+  repair_incoming_settings();
 }
 
 void load_tax_sets() {
@@ -173,28 +125,7 @@ void assign_default_settings() {
 }
 
 void apply_incoming_settings(std::string_view bytes) {
-  const std::size_t mark = bytes.find(kEndOfFileMark);
-  if (mark != std::string_view::npos) bytes = bytes.substr(0, mark);
-
-  // Lines end with CR LF, LF or CR; a last line without an end still counts,
-  // while nothing after the last line end is an empty line.
-  int line = 0;  // 0 is the version line, which is skipped
-  std::size_t start = 0;
-  while (start < bytes.size() && line <= kSettingCount) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    std::size_t next = 0;
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-      next = end;
-    } else {
-      next = end + 1;
-      if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
-    }
-    if (line >= 1) SETTING(line) = trim_blanks(bytes.substr(start, end - start));
-    ++line;
-    start = next;
-  }
-  repair_incoming_settings();
+  apply_incoming_lines(files::text_lines(bytes, static_cast<std::size_t>(kSettingsFileLines)));
 }
 
 std::string settings_file_text() {
@@ -214,9 +145,10 @@ void LOAD_SETTINGS() {
   int exists = 0;
   files::FILE_EXISTS(kIncomingSettingsFile, exists);
   if (exists != 0) {
-    std::string bytes;
-    // A DYN.CNF that cannot be read whole leaves the defaults standing.
-    if (read_incoming_file(bytes)) apply_incoming_settings(bytes);
+    // Read up to its 109th line; one that cannot be read leaves the defaults standing.
+    const files::TextFileLines incoming = files::read_text_lines(
+        kIncomingSettingsFile, static_cast<std::size_t>(kSettingsFileLines), files::kNoByteLimit);
+    if (incoming.status == files::kOk) apply_incoming_lines(incoming.lines);
   }
   load_tax_sets();
 }

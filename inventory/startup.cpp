@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/text_file.hpp"
 #include "inventory/manager.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
@@ -23,29 +24,8 @@ constexpr std::size_t kSettingsLines = kSettingCount + 1;
 // read only this far.
 constexpr std::int64_t kMaxTextBytes = 1 << 20;
 constexpr std::size_t kMaxTypedRequest = 255;
-constexpr char kEndOfFile = 26;
 
 ZamtwoState state;
-
-// The first bytes of a text file (through the file services); false when it
-// cannot be opened.
-bool read_text_file(std::string_view name, std::string& bytes) {
-  int handle = 0;
-  int status = 0;
-  files::FILE_OPEN(name, 0, 0, handle, status);
-  if (status != files::kOk) return false;
-  bytes.clear();
-  std::vector<char> block(4096);
-  while (static_cast<std::int64_t>(bytes.size()) < kMaxTextBytes) {
-    std::int64_t done = 0;
-    files::FILE_READ_BLOCK(handle, block.data(), static_cast<std::int64_t>(block.size()), done, status);
-    if (done > 0) bytes.append(block.data(), static_cast<std::size_t>(done));
-    if (done < static_cast<std::int64_t>(block.size()) || (status != files::kOk && status != files::kIncomplete))
-      break;
-  }
-  files::FILE_CLOSE(handle);
-  return true;
-}
 
 std::string upper_case(std::string text) {
   for (char& c : text)
@@ -120,31 +100,17 @@ ZamtwoState& zamtwo() { return state; }
 void reset_zamtwo() { state = ZamtwoState{}; }
 
 std::vector<std::string> text_lines(std::string_view bytes, std::size_t max_lines) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < bytes.size() && lines.size() < max_lines) {
-    if (bytes[i] == kEndOfFile) break;
-    std::size_t end = i;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != kEndOfFile) ++end;
-    lines.emplace_back(bytes.substr(i, end - i));
-    i = end;
-    if (i < bytes.size() && bytes[i] == '\r') ++i;
-    if (i < bytes.size() && bytes[i] == '\n') ++i;
-  }
-  return lines;
+  return files::text_lines(bytes, max_lines);
 }
 
 void READ_REQUEST() {
   int exists = 0;
   files::FILE_EXISTS(kRequestFile, exists);
   if (exists != 0) {
-    std::string bytes;
     state.request.clear();
-    if (read_text_file(kRequestFile, bytes)) {
-      // The lines after the first carry values the manager has no use for.
-      const std::vector<std::string> lines = text_lines(bytes, kRequestLines);
-      if (!lines.empty()) state.request = lines.front();
-    }
+    // The lines after the first carry values the manager has no use for.
+    const files::TextFileLines text = files::read_text_lines(kRequestFile, kRequestLines, kMaxTextBytes);
+    if (!text.lines.empty()) state.request = text.lines.front();
     int status = 0;
     files::FILE_DELETE(kRequestFile, status);
     return;
@@ -158,10 +124,10 @@ bool READ_SETTINGS() {
   int exists = 0;
   files::FILE_EXISTS(kSettingsFile, exists);
   if (exists == 0) return false;
-  std::string bytes;
-  if (!read_text_file(kSettingsFile, bytes)) return false;
-  const std::vector<std::string> lines = text_lines(bytes, kSettingsLines);
-  for (std::size_t k = 1; k < lines.size(); ++k) state.settings[k] = without_blanks_around(lines[k]);
+  // A file that opens is used as far as it can be read.
+  const files::TextFileLines text = files::read_text_lines(kSettingsFile, kSettingsLines, kMaxTextBytes);
+  if (!text.opened) return false;
+  for (std::size_t k = 1; k < text.lines.size(); ++k) state.settings[k] = without_blanks_around(text.lines[k]);
   return true;
 }
 
