@@ -69,6 +69,38 @@ std::string_view strip_comment(std::string_view value) {
   return value;
 }
 
+// A piece of HOST.CNF as it may be shown in a warning: control characters
+// (and C1 controls, raw or UTF-8 encoded) become \xNN so that the report can
+// never move the cursor, clear or recolour the terminal it is written to; an
+// overlong piece is cut.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+std::string printable(std::string_view text) {
+  constexpr std::size_t kMaxShown = 80;
+  std::string out;
+  const auto escape = [&out](unsigned char byte) {
+    out += "\\x";
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+  };
+  for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const auto previous = i > 0 ? static_cast<unsigned char>(text[i - 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(byte);
+      escape(next);
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F && previous < 0x80)) {
+      escape(byte);
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  if (text.size() > kMaxShown) out += "...";
+  return out;
+}
+
 struct Parser {
   HostConfig& config;
   const std::string& package_dir;
@@ -80,7 +112,7 @@ struct Parser {
     config.warnings.push_back(std::move(line));
   }
   void bad_value(const std::string& key, std::string_view value) {
-    warn("bad value for " + key + ": \"" + std::string(value) + "\"");
+    warn("bad value for " + printable(key) + ": \"" + printable(value) + "\"");
   }
 
   void drive(int index, const std::string& key, std::string_view value) {
@@ -123,7 +155,7 @@ struct Parser {
     if (text.empty() || text.front() == '#') return;
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
-      warn("not a KEY = VALUE line: \"" + std::string(text) + "\"");
+      warn("not a KEY = VALUE line: \"" + printable(text) + "\"");
       return;
     }
     const std::string key = upper(trim(text.substr(0, equals)));
@@ -151,7 +183,7 @@ struct Parser {
       else if (word == "IGNORE") config.blink = BlinkMode::kIgnore;
       else bad_value(key, value);
     } else if (unknown_keys.insert(key).second) {
-      warn("unknown key \"" + std::string(trim(text.substr(0, equals))) + "\"");
+      warn("unknown key \"" + printable(trim(text.substr(0, equals))) + "\"");
     }
   }
 };
