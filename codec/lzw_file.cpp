@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -19,7 +17,6 @@ namespace zam::codec {
 namespace {
 
 constexpr int kInsufficientMemory = 8;  // DOS: not enough memory for the work area
-constexpr mode_t kNewFileMode = 0666;   // normal attributes; the umask applies
 
 int read_again(int fd, std::uint8_t* block, std::size_t capacity, ssize_t& got) {
   for (;;) {
@@ -82,6 +79,9 @@ class InputFile final : public LzwReader {
   bool failed_ = false;
 };
 
+// The output: a replacement through the file services (a temporary file
+// beside the target, renamed over it on commit; the file services refuse a
+// target that may not be written), or a device or pipe written in place.
 class OutputFile final : public LzwWriter {
  public:
   OutputFile() = default;
@@ -91,49 +91,18 @@ class OutputFile final : public LzwWriter {
 
   int create(const std::string& path) {
     if (path.empty()) return files::kPathNotFound;
-    target_ = path;
-    // Replace what a symbolic link points at, not the link.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target_ = resolved;
-        std::free(resolved);
-      }
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd_ < 0) return files::status_from_errno(errno);
+      return files::kOk;
     }
-    bool exists = false;
-    if (::stat(target_.c_str(), &st) == 0) {
-      exists = true;
-      if (S_ISDIR(st.st_mode)) return files::status_from_errno(EISDIR);
-      if (!S_ISREG(st.st_mode)) {
-        // A device or a pipe: written in place.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) return files::status_from_errno(errno);
-        return files::kOk;
-      }
-      // Truncating a file one may not write is refused, so replacing it is too.
-      if (::access(target_.c_str(), W_OK) != 0) return files::status_from_errno(errno);
-    } else if (errno != ENOENT) {
-      return files::status_from_errno(errno);
-    }
-
-    const std::size_t slash = target_.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    const std::string stem = (slash == std::string::npos ? std::string() : directory) + "." + base + ".part" +
-                             std::to_string(static_cast<long>(::getpid()));
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = stem + (attempt == 0 ? std::string() : "-" + std::to_string(attempt));
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-      if (fd_ >= 0) {
-        temporary_ = std::move(name);
-      } else if (errno != EEXIST) {
-        // Creating a file fails with "no such file" only when a directory of its path is missing.
-        return errno == ENOENT ? files::kPathNotFound : files::status_from_errno(errno);
-      }
-    }
-    if (fd_ < 0) return files::status_from_errno(EEXIST);
-    directory_ = directory;
-    if (exists) (void)::fchmod(fd_, st.st_mode & 07777);  // keep the replaced file's permissions
+    int status = files::kOk;
+    int handle = -1;
+    files::replace_open_path(path, handle, status);
+    if (status != files::kOk) return status;
+    fd_ = handle;
+    replacement_ = true;
     return files::kOk;
   }
 
@@ -153,47 +122,38 @@ class OutputFile final : public LzwWriter {
     return files::kOk;
   }
 
-  // Makes the written file the target: sync, close, rename, sync the directory.
+  // Makes the written file the target (sync, close, rename, sync the
+  // directory), or closes the device.
   int commit() {
-    if (temporary_.empty()) {
-      const int result = ::close(fd_);
-      fd_ = -1;
-      return result == 0 ? files::kOk : status_of_failure(errno);
+    int status = files::kOk;
+    if (replacement_) {
+      files::replace_commit(fd_, status);
+    } else if (::close(fd_) != 0) {
+      status = files::status_from_errno(errno);
     }
-    if (::fsync(fd_) != 0) return status_of_failure(errno);
-    const int result = ::close(fd_);
     fd_ = -1;
-    if (result != 0) return status_of_failure(errno);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return status_of_failure(errno);
-    temporary_.clear();
-    const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-      (void)::fsync(dir_fd);
-      ::close(dir_fd);
-    }
-    return files::kOk;
+    replacement_ = false;
+    if (status != files::kOk) failed_ = true;
+    return status;
   }
 
   // Closes and removes whatever was written under the temporary name.
   void abandon() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (replacement_) {
+      files::replace_abandon(fd_);
+    } else {
+      ::close(fd_);
+    }
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    replacement_ = false;
   }
 
   bool failed() const { return failed_; }
 
  private:
-  int status_of_failure(int error_number) {
-    failed_ = true;
-    return is_disk_full(error_number) ? files::kIncomplete : files::status_from_errno(error_number);
-  }
-
   int fd_ = -1;
-  std::string target_;
-  std::string temporary_;  // empty when writing in place
-  std::string directory_;
+  bool replacement_ = false;  // false: a device written in place
   bool failed_ = false;
 };
 

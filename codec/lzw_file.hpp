@@ -5,7 +5,10 @@
 // The output is written under a temporary name in its own directory, synced
 // and renamed over the target only when the whole run succeeded, so a failed
 // run leaves an older file of that name untouched and no partial file behind.
-// An output that is a device (not a regular file) is written in place.
+// The file services make and commit the replacement, so their rules hold
+// here too: an output that may not be written (no write bit for anyone, even
+// for the superuser) is refused with 5 and kept. An output that is a device
+// (not a regular file) is written in place.
 #pragma once
 
 #include <string>

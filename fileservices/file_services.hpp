@@ -64,6 +64,9 @@ void CURRENT_DRIVE(std::string& text);
 // directory; commit syncs it and renames it over the old name, so the old file
 // stays whole until the new one is complete.
 void replace_open(std::string_view name, int& handle, int& status);
+// The same for a host path of any length, used as given (not cut at 79, not
+// mapped through the drive map): for callers that name files on the host.
+void replace_open_path(const std::string& host_path, int& handle, int& status);
 void replace_commit(int handle, int& status);
 void replace_abandon(int handle);
 // Closes every handle still open, committing pending replacements (done just

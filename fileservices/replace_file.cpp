@@ -124,12 +124,20 @@ int commit_temp(int fd, const std::string& temp_path, const std::string& target)
 
 }  // namespace detail
 
-void replace_open(std::string_view name, int& handle, int& status) {
-  const std::string path = detail::existing_host_path(name, status);
-  if (status != kOk) return;
+namespace {
+
+// Opens the replacement of the file at a host path. A directory is refused, as
+// is a path that cannot be looked up (a link loop, a part that is no
+// directory), and create_temp_for refuses a file that may not be written.
+void open_replacement(const std::string& path, int& handle, int& status) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    status = kAccessDenied;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      status = kAccessDenied;
+      return;
+    }
+  } else if (errno != ENOENT) {
+    status = status_from_errno(errno);
     return;
   }
   const std::string target = detail::replacement_target(path);
@@ -143,6 +151,22 @@ void replace_open(std::string_view name, int& handle, int& status) {
   detail::register_handle(fd, detail::OpenFile{true, false, temp_path, target});
   handle = fd;
   status = kOk;
+}
+
+}  // namespace
+
+void replace_open(std::string_view name, int& handle, int& status) {
+  const std::string path = detail::existing_host_path(name, status);
+  if (status != kOk) return;
+  open_replacement(path, handle, status);
+}
+
+void replace_open_path(const std::string& host_path, int& handle, int& status) {
+  if (host_path.empty()) {
+    status = kPathNotFound;
+    return;
+  }
+  open_replacement(host_path, handle, status);
 }
 
 void replace_commit(int handle, int& status) {

@@ -194,6 +194,20 @@ TEST_F(LzwFileTest, ReadOnlyOutputsAndDirectoriesAreRefused) {
   ::chmod(path("RO").c_str(), 0755);
 }
 
+TEST_F(LzwFileTest, AnOutputWithNoWriteBitIsRefusedForEveryUser) {
+  write_file(path("DATA.FIL"), testing::bytes_of("abc"));
+  write_file(path("LOCKED.LZW"), testing::bytes_of("keep"));
+  ::chmod(path("LOCKED.LZW").c_str(), 0444);
+  const auto before = names_in(dir_);
+  int status = 0;
+  LzwFault fault = LzwFault::kNone;
+  lzw_compress_path(path("DATA.FIL"), path("LOCKED.LZW"), status, &fault);  // as this user, the superuser too
+  EXPECT_EQ(status, files::kAccessDenied);
+  EXPECT_EQ(fault, LzwFault::kOutput);
+  EXPECT_EQ(read_file(path("LOCKED.LZW")), testing::bytes_of("keep"));
+  EXPECT_EQ(names_in(dir_), before);  // no temporary file made
+}
+
 TEST_F(LzwFileTest, LongHostPathsAndLinksAreFollowed) {
   std::string deep = dir_;
   while (deep.size() < 200) {
