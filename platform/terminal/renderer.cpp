@@ -1,6 +1,7 @@
 // The diff renderer (see renderer.hpp).
 #include "platform/terminal/renderer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -97,11 +98,23 @@ std::string Renderer::render(const platform::Screen& screen) {
   if (too_small()) {
     if (!notice_shown_) {
       out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-      out += "Please enlarge the terminal to 80 x 25 (now ";
-      append_number(out, columns_);
-      out += " x ";
-      append_number(out, rows_);
-      out += ")";
+      std::string notice = "Please enlarge the terminal to 80 x 25 (now ";
+      append_number(notice, columns_);
+      notice += " x ";
+      append_number(notice, rows_);
+      notice += ")";
+      // Autowrap is off: a terminal narrower than the notice gets it in
+      // pieces, one a row, instead of its end written over its last column.
+      const std::size_t width = static_cast<std::size_t>(std::max(columns_, 1));
+      int row = 1;
+      for (std::size_t at = 0; at < notice.size() && row <= std::max(rows_, 1); at += width, ++row) {
+        if (row > 1) {
+          out += "\x1b[";
+          append_number(out, row);
+          out += ";1H";
+        }
+        out += notice.substr(at, width);
+      }
       notice_shown_ = true;
       valid_ = false;
       attr_ = -1;
