@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "inventory/inventory_file.hpp"
 #include "inventory/numform.hpp"
 
 namespace zam::inventory {
@@ -99,7 +100,10 @@ INVENTORY_ITEM& inventory_item(int n) {
   return g_list[static_cast<std::size_t>(std::clamp(n, 1, kInventoryCapacity) - 1)];
 }
 
-void reset_inventory() { g_list.fill(INVENTORY_ITEM{}); }
+void reset_inventory() {
+  g_list.fill(INVENTORY_ITEM{});
+  forget_inventory_load_failure();  // a failed load is about the list just cleared
+}
 
 int last_described_line() {
   for (int n = kInventoryCapacity; n >= 1; --n)

@@ -50,6 +50,7 @@ using InventoryList = std::array<INVENTORY_ITEM, kInventoryCapacity>;
 InventoryList& inventory_list();
 INVENTORY_ITEM& inventory_item(int n);
 // A fresh list: every description 30 blanks, every number 0 (also for fixtures).
+// A failed load of the list that was there is forgotten with it.
 void reset_inventory();
 
 // The number of the last record whose description is not all blanks (0: none).

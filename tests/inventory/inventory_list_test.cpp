@@ -200,13 +200,15 @@ struct UnreadableCase {
   void (*make)(const std::filesystem::path& file);
 };
 
-class UnreadableFileTest : public InventoryDataTest, public ::testing::WithParamInterface<UnreadableCase> {
- protected:
-  void TearDown() override {
-    forget_inventory_load_failure();
-    InventoryDataTest::TearDown();
-  }
-};
+class UnreadableFileTest : public InventoryDataTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_F(InventoryDataTest, AFreshListForgetsAFailedLoad) {
+  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  ASSERT_NE(LOAD_INVENTORY(), 0);
+  ASSERT_NE(inventory_load_failure(), 0);
+  reset_inventory();
+  EXPECT_EQ(inventory_load_failure(), 0);
+}
 
 TEST_P(UnreadableFileTest, ListStartsEmptyAndTheSaveLeavesTheFile) {
   const std::filesystem::path file = dir_ / "INVNTORY.DAT";

@@ -14,14 +14,7 @@ namespace zam::inventory::testing {
 namespace {
 
 namespace keys = platform::keys;
-class ManagerTest : public ZamtwoTest {
- protected:
-  // A run over an unreadable INVNTORY.DAT leaves no refused save to later tests.
-  void TearDown() override {
-    forget_inventory_load_failure();
-    ZamtwoTest::TearDown();
-  }
-};
+using ManagerTest = ZamtwoTest;
 
 // Every row of the screen as text and attributes, for comparing two screens.
 std::vector<std::string> screen_rows() {
