@@ -71,8 +71,11 @@ int sync_parent_directory(const std::string& path);
 // it names is the one replaced.
 std::string replacement_target(const std::string& path);
 // Creates the temporary file for target in target's directory, with target's
-// permission bits when it exists (else the usual ones of a new file). Returns
-// the descriptor, or -1 with error set.
+// permission bits when it exists (else the usual ones of a new file). A target
+// that may not be written is refused before anything is made: one with no
+// write bit for anyone (EACCES, for the superuser too), or one this user may
+// not write (EACCES, or EROFS on a read-only file system). Returns the
+// descriptor, or -1 with error set.
 int create_temp_for(const std::string& target, std::string& temp_path, int& error);
 // Syncs and closes the temporary file and renames it over target, then syncs
 // the directory. On failure the temporary file is removed and target is left
