@@ -15,6 +15,10 @@ SettingsTable g_table;
 std::string g_scratch;
 
 constexpr std::string_view kNoTextAssigned = " - No Text Assigned";
+// The most of DYN.CNF that is read: far beyond any real settings file (a value
+// of megabytes still comes in whole), yet a DYN.CNF that never ends a line
+// (a link to a device such as /dev/zero) cannot make the load endless.
+constexpr std::int64_t kMaxIncomingBytes = std::int64_t{64} << 20;
 
 // The defaults of entries 1 .. 108, in entry order.
 const std::array<std::string_view, kSettingCount> kDefaults = {
@@ -147,7 +151,7 @@ void LOAD_SETTINGS() {
   if (exists != 0) {
     // Read up to its 109th line; one that cannot be read leaves the defaults standing.
     const files::TextFileLines incoming = files::read_text_lines(
-        kIncomingSettingsFile, static_cast<std::size_t>(kSettingsFileLines), files::kNoByteLimit);
+        kIncomingSettingsFile, static_cast<std::size_t>(kSettingsFileLines), kMaxIncomingBytes);
     if (incoming.status == files::kOk) apply_incoming_lines(incoming.lines);
   }
   load_tax_sets();
