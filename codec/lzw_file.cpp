@@ -195,6 +195,12 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
   if (fault != nullptr) *fault = where;
 }
 
+bool plain_file_or_missing(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // the open reports what is wrong
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
 bool map_names(std::string_view input_name, std::string_view output_name, std::string& input_path,
                std::string& output_path, int& status) {
   if (input_name.empty() || output_name.empty()) {
@@ -206,7 +212,15 @@ bool map_names(std::string_view input_name, std::string_view output_name, std::s
     input_path = files::host_path(input_name, status);
     if (status != files::kOk) return false;
     output_path = files::host_path(output_name, status);
-    return status == files::kOk;
+    if (status != files::kOk) return false;
+    // The package's files are plain files. A pipe would block the open for
+    // ever and a device such as /dev/zero would be read until the disk is
+    // full, so by DOS name they are refused as access denied.
+    if (!plain_file_or_missing(input_path) || !plain_file_or_missing(output_path)) {
+      status = files::kAccessDenied;
+      return false;
+    }
+    return true;
   } catch (...) {
     status = kInsufficientMemory;
     return false;

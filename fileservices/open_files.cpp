@@ -44,8 +44,27 @@ bool unreadable_file(mode_t mode) { return S_ISREG(mode) && (mode & 0444) == 0; 
 
 int open_retry(const char* path, int flags, mode_t mode) {
   for (;;) {
-    const int fd = ::open(path, flags | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EINTR) return fd;
+    // Opened without blocking, so a named pipe in a file's place cannot hang
+    // the program in open(); such a file is refused as access denied.
+    const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      struct stat st {};
+      // A pipe opened for writing with no reader fails with ENXIO: still a pipe.
+      if (errno == ENXIO && ::stat(path, &st) == 0 && S_ISFIFO(st.st_mode)) errno = EACCES;
+      return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+      ::close(fd);
+      errno = EACCES;
+      return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0) {
+      const int status_flags = ::fcntl(fd, F_GETFL);
+      if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
+    }
+    return fd;
   }
 }
 

@@ -297,5 +297,18 @@ TEST_F(LzwDosNameTest, NamesMapThroughTheDriveMap) {
   EXPECT_TRUE(fs::is_regular_file(path("PKG/" + directory + "/DIR")));
 }
 
+TEST_F(LzwDosNameTest, PipesAndDevicesInPlaceOfPackageFilesAreRefused) {
+  // A pipe would hold the open for ever; /dev/zero would be read until the disk is full.
+  ASSERT_EQ(::mkfifo(path("PKG/DATA.FIL").c_str(), 0644), 0);
+  int status = 0;
+  LZW_COMPRESS("DATA.FIL", "DATA.LZW", status);
+  EXPECT_EQ(status, files::kAccessDenied);
+  fs::remove(path("PKG/DATA.FIL"));
+  ASSERT_EQ(::symlink("/dev/zero", path("PKG/DATA.FIL").c_str()), 0);
+  LZW_COMPRESS("DATA.FIL", "DATA.LZW", status);
+  EXPECT_EQ(status, files::kAccessDenied);
+  EXPECT_FALSE(fs::exists(path("PKG/DATA.LZW")));
+}
+
 }  // namespace
 }  // namespace zam::codec
