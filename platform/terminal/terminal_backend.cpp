@@ -419,7 +419,12 @@ int TerminalBackend::start_program(const std::string& name) {
     state_fd = publish_handover(state);
   }
   const bool keep_terminal = state_fd >= 0;
-  if (!keep_terminal) leave_raw();
+  if (!keep_terminal) {
+    leave_raw();
+    // The run ends here for the user's eyes: what HOST.CNF got wrong is told
+    // now, on the normal screen, since exec skips the report at exit.
+    platform::report_host_config_warnings(stderr);
+  }
   restore_signals();
   sigset_t none;
   sigemptyset(&none);

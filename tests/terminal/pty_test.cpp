@@ -184,6 +184,11 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
       ended = waitpid(pid, &status, WNOHANG);
       return ended != 0 || !c.ends;
     });
+    // The pty may report the end before the process can be reaped: poll on, to a deadline.
+    for (int tries = 0; c.ends && ended == 0 && tries < 500; ++tries) {
+      usleep(10000);
+      ended = waitpid(pid, &status, WNOHANG);
+    }
     termios after{};
     ASSERT_EQ(tcgetattr(master, &after), 0);
     if (c.ends) {
