@@ -3,7 +3,8 @@
 // give the first line of the file as the request (nothing past a line end or
 // an end-of-file mark), the file is gone afterwards, and the compress request
 // is recognised exactly when the line, upper-cased and without trailing
-// blanks, is "COMPRESS FILE".
+// blanks, is "COMPRESS FILE". Without the file, ZAMTWO's typed request is
+// read from the same bytes as keys.
 #include <unistd.h>
 
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "inventory/startup.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host_config.hpp"
+#include "platform/pc.hpp"
 
 namespace {
 
@@ -129,6 +131,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!request_file_exists());
   check(inventory::zamtwo().request == (has_line ? want : std::string()));
   check(session.backend().keys_left() == 0);
+
+  // Without the file ZAMTWO asks for the request, and the same bytes are what
+  // the user types: printable characters are kept (at most 255), Backspace
+  // takes one back, Enter ends the line; a script without Enter runs out.
+  {
+    headless::HeadlessSession typing;
+    typing.backend().push_text(bytes);
+    std::string typed;
+    bool ended = false;
+    for (const char c : bytes) {
+      const auto ch = static_cast<unsigned char>(c);
+      if (ch == 13) {
+        ended = true;
+        break;
+      }
+      if (ch == 8) {
+        if (!typed.empty()) typed.pop_back();
+      } else if (ch >= 32 && typed.size() < 255) {
+        typed.push_back(c);
+      }
+    }
+    inventory::reset_zamtwo();
+    bool finished = false;
+    try {
+      inventory::READ_REQUEST();
+      finished = true;
+    } catch (const headless::ScriptExhausted&) {
+    }
+    check(finished == ended);
+    if (finished) check(inventory::zamtwo().request == typed);
+    const platform::Cursor& cursor = platform::screen().cursor;
+    check(cursor.row >= 1 && cursor.row <= platform::kScreenRows);
+    check(cursor.col >= 1 && cursor.col <= platform::kScreenCols);
+  }
 
   int status = 0;
   files::close_all_files(status);
