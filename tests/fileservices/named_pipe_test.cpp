@@ -10,9 +10,9 @@
 namespace zam::files {
 namespace {
 
-using SpecialFiles = testing::PackageDir;
+using NamedPipes = testing::PackageDir;
 
-TEST_F(SpecialFiles, ANamedPipeIsRefusedWithoutWaiting) {
+TEST_F(NamedPipes, ANamedPipeIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo("DATA.FIL", 0644), 0);
   int exists = -1;
   FILE_EXISTS("DATA.FIL", exists);
