@@ -86,7 +86,7 @@ class Dictionary {
 
   // The slot of the pair (prefix of two bytes or more): where it is, or the
   // empty slot where it would go. `found` tells which. The table is never
-  // more than half full and the probe step is odd, so the probe visits every
+  // more than a quarter full and the probe step is odd, so the probe visits every
   // slot and an empty one ends it.
   std::size_t find(unsigned prefix, unsigned byte, bool& found) const {
     const std::uint64_t key = tag(prefix, byte);
@@ -134,7 +134,7 @@ class Dictionary {
   static constexpr unsigned kKeyBits = 22;  // byte << 14 | prefix
   static constexpr std::uint64_t kLastGeneration = (std::uint64_t{1} << (64 - kCodeBits - kKeyBits)) - 1;
   static constexpr std::size_t kMask = kLzwDictionarySlots - 1;
-  static_assert(kLzwDictionarySlots >= 2 * kLzwMaxStrings, "the dictionary stays at most half full");
+  static_assert(kLzwDictionarySlots >= 4 * kLzwMaxStrings, "the dictionary stays at most a quarter full");
 
   std::uint64_t tag(unsigned prefix, unsigned byte) const {
     return generation_ << kKeyBits | static_cast<std::uint64_t>(byte) << 14 | prefix;
@@ -160,25 +160,26 @@ class CodeWriter {
  public:
   CodeWriter(std::uint8_t* buffer, LzwWriter& writer) : buffer_(buffer), at_(buffer), writer_(writer) {}
 
+  // Without a branch on the bits pending: the top four bytes of the
+  // accumulator are stored every time, and kept (the pointer moved on past
+  // them) only when they are complete. A full buffer is written first.
   int emit(unsigned code, unsigned width) {
-    accumulator_ |= static_cast<std::uint64_t>(code) << (64 - width - pending_);
-    pending_ += width;
-    bits_ += width;
-    if (pending_ < 32) return kLzwOk;
-    // The buffer fills four bytes at a time, so it is either full or has room.
-    if (at_ == buffer_ + kLzwBlockSize) {
+    if (at_ == buffer_ + kLzwBlockSize) [[unlikely]] {
       const int status = writer_.write_block(buffer_, kLzwBlockSize);
       if (status != kLzwOk) return status;
       at_ = buffer_;
     }
-    const auto top = static_cast<std::uint32_t>(accumulator_ >> 32);
-    at_[0] = static_cast<std::uint8_t>(top >> 24);
-    at_[1] = static_cast<std::uint8_t>(top >> 16);
-    at_[2] = static_cast<std::uint8_t>(top >> 8);
-    at_[3] = static_cast<std::uint8_t>(top);
-    at_ += 4;
-    accumulator_ <<= 32;
-    pending_ -= 32;
+    accumulator_ |= static_cast<std::uint64_t>(code) << (64 - width - pending_);
+    pending_ += width;
+    bits_ += width;
+    std::uint32_t top = static_cast<std::uint32_t>(accumulator_ >> 32);
+    if constexpr (std::endian::native == std::endian::little) top = __builtin_bswap32(top);
+    std::memcpy(at_, &top, sizeof top);
+    // 32 when four whole bytes are pending (never more than 45 bits are).
+    const unsigned done = pending_ & 32u;
+    at_ += done >> 3;
+    accumulator_ <<= done;
+    pending_ -= done;
     return kLzwOk;
   }
 
@@ -245,48 +246,62 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   int status = kLzwOk;
   std::uint8_t first = 0;
   if (in.next(first, status)) {
+    // The loop follows the state of the string being matched, so that the
+    // branches taken are those of the data: at `single` the string is one
+    // byte (its children are in the direct table), in `longer` it is two
+    // bytes or more (the hash table). A block's end leaves either state and
+    // the next block comes back to the same one.
     unsigned w = first;
     while (in.refill(status)) {
       const std::uint8_t* p = in.cursor();
       const std::uint8_t* const end = in.limit();
-      while (p != end) {
-        const unsigned c = *p++;
-        ++in_since_reset;
-
-        if (w < 256) {
-          const unsigned code = dictionary.child(w, c);
-          if (code != 0) {
-            w = code;
-            continue;
-          }
+      unsigned c = 0;
+      if (w >= 256) goto longer;
+    single:
+      if (p == end) goto block_done;
+      c = *p++;
+      ++in_since_reset;
+      {
+        const unsigned code = dictionary.child(w, c);
+        if (code == 0) {
           if (next_free <= largest) {
             dictionary.store_child(w, c, next_free);
             ++next_free;
           }
-        } else {
-          bool found = false;
-          const std::size_t slot = dictionary.find(w, c, found);
-          if (found) {
-            w = dictionary.code_at(slot);
-            continue;
-          }
+          goto string_done;
+        }
+        w = code;
+      }
+    longer:
+      for (;;) {
+        if (p == end) goto block_done;
+        c = *p++;
+        ++in_since_reset;
+        bool found = false;
+        const std::size_t slot = dictionary.find(w, c, found);
+        if (!found) {
           if (next_free <= largest) {
             dictionary.store(slot, w, c, next_free);
             ++next_free;
           }
+          break;
         }
-        status = codes.emit(w, width);
-        if (status != kLzwOk) return status;
-        w = c;
+        w = dictionary.code_at(slot);
+      }
+    string_done:
+      status = codes.emit(w, width);
+      if (status != kLzwOk) return status;
+      w = c;
 
-        if (next_free <= largest) continue;
-        if (width < kLzwMaxWidth) {
-          ++width;
-          largest = largest_code(width);
-          continue;
-        }
-        // The dictionary is full: reset it when compression gets worse.
-        if (in_since_reset <= checkpoint) continue;
+      if (next_free <= largest) goto single;
+      if (width < kLzwMaxWidth) {
+        ++width;
+        largest = largest_code(width);
+        goto single;
+      }
+      // The dictionary is full: reset it when compression gets worse.
+      if (in_since_reset <= checkpoint) goto single;
+      {
         const std::uint32_t ratio = (codes.bytes_since_restart() * 100u) / in_since_reset;
         if (ratio <= best_ratio) {
           best_ratio = ratio;
@@ -301,8 +316,10 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           best_ratio = kLzwStartRatio;
           dictionary.reset();
         }
-        checkpoint = in_since_reset + kLzwRatioInterval;
       }
+      checkpoint = in_since_reset + kLzwRatioInterval;
+      goto single;
+    block_done:
       in.take_to(p);
     }
     if (status != kLzwOk) return status;

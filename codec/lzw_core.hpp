@@ -59,16 +59,18 @@ class LzwWriter {
 // The compressor's work area: the dictionary and both buffers.
 //
 // The dictionary is an open-addressed hash table keyed by the pair (prefix
-// code, appended byte), with room for twice the 16,126 strings the code
-// space can hold: a lookup, the work done for every input byte, mostly ends
-// on its first slot, and the table (256 KB) stays small enough for the
-// processor's caches. A slot keeps the whole key and its
+// code, appended byte), with room for four times the 16,126 strings the
+// code space can hold: a lookup, the work done for every input byte, mostly
+// ends on its first slot (a collision, at most a quarter full, is seldom,
+// and each one costs a mispredicted branch), and the table (512 KB) stays
+// small enough for the processor's second-level cache. A slot keeps the
+// whole key and its
 // code in one 64-bit word, tested with one compare:
 //   generation << 38 | byte << 30 | prefix << 16 | code
 // The generation is that of the dictionary the slot belongs to: a reset
 // starts a new generation instead of wiping the table, and a slot of an older
 // generation (0 included) counts as empty.
-inline constexpr unsigned kLzwDictionaryBits = 15;
+inline constexpr unsigned kLzwDictionaryBits = 16;
 inline constexpr std::size_t kLzwDictionarySlots = std::size_t{1} << kLzwDictionaryBits;
 
 struct LzwCompressWork {
