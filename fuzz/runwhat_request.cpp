@@ -22,6 +22,7 @@
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
 #include "inventory/startup.hpp"
+#include "fuzz/scratch_package.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host_config.hpp"
 #include "platform/pc.hpp"
@@ -30,32 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using zam::fuzz_support::check;
 
-fs::path g_scratch;
-
-void remove_scratch() {
-  std::error_code ignored;
-  fs::current_path(fs::temp_directory_path(ignored), ignored);
-  fs::remove_all(g_scratch, ignored);
-}
-
-// One scratch package directory per process, entered once: the requests are
-// files of the current directory.
-void enter_scratch_once() {
-  if (!g_scratch.empty()) return;
-  std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string pattern = (base / "zam-fuzz-runwhat-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  g_scratch = pattern;
-  fs::current_path(g_scratch);
-  zam::platform::set_host_config(zam::platform::parse_host_config("SOUND = OFF\nSET_CLOCK = NO\n", g_scratch.string()));
-  std::atexit(remove_scratch);
-}
+void enter_scratch_once() { zam::fuzz_support::enter_scratch_package_once("zam-fuzz-runwhat"); }
 
 void write_request(std::string_view bytes) {
   std::ofstream out(std::string(zam::config::kRequestFile), std::ios::binary | std::ios::trunc);

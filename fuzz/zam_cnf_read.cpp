@@ -18,6 +18,7 @@
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
 #include "inventory/startup.hpp"
+#include "fuzz/scratch_package.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host_config.hpp"
 #include "printing/printer_codes.hpp"
@@ -29,30 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zam;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using zam::fuzz_support::check;
 
-fs::path g_scratch;
-
-void remove_scratch() {
-  std::error_code ignored;
-  fs::current_path(fs::temp_directory_path(ignored), ignored);
-  fs::remove_all(g_scratch, ignored);
-}
-
-void enter_scratch_once() {
-  if (!g_scratch.empty()) return;
-  std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string pattern = (base / "zam-fuzz-zamcnf-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  g_scratch = pattern;
-  fs::current_path(g_scratch);
-  platform::set_host_config(platform::parse_host_config("SOUND = OFF\nSET_CLOCK = NO\n", g_scratch.string()));
-  std::atexit(remove_scratch);
-}
+void enter_scratch_once() { zam::fuzz_support::enter_scratch_package_once("zam-fuzz-zamcnf"); }
 
 void write_file(std::string_view name, std::string_view bytes) {
   std::ofstream out(std::string(name), std::ios::binary | std::ios::trunc);
