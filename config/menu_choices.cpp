@@ -5,6 +5,7 @@
 
 #include "config/launcher.hpp"
 #include "config/main_menu.hpp"
+#include "config/screens/screens.hpp"
 #include "config/settings.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"

@@ -103,10 +103,6 @@ struct SaveReport {
 // the launcher closes all files (zam::files::close_all_files) before the hand-over.
 SaveReport SAVE_SETTINGS();
 
-// Main menu choice 18: after a yes, closes all files, deletes ZAM.CNF and loads
-// the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
-void RESET_SETTINGS();
-
 // --- the pieces, usable without files (tests, fuzz targets)
 
 // The table set to its built-in defaults.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/screens/screens.hpp"
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "platform/headless/headless.hpp"

@@ -1,4 +1,5 @@
 // Main menu choice 18: back to the original defaults, after a confirmation.
+#include "config/screens/screens.hpp"
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "ui/program_state.hpp"

@@ -1,0 +1,19 @@
+// The screens of CNFZAM10: one procedure without arguments per screen, each in
+// a file of its own in this folder, listed once in the menu's choice table
+// (config/menu_choices.cpp).
+//
+// What a screen may use: the settings table (config/settings.hpp), the tax
+// table (taxes/), the ui primitives and field editors (ui/), the program-wide
+// EXIT_KEY and ANSWER_KEY (ui/program_state.hpp), the printer codes and the
+// printer-ready wait (printing/), and, for the backup jobs, the file services
+// and the codec. What it never does: open files or touch the terminal itself.
+// Everything it shows goes through the ui primitives onto the emulated screen.
+#pragma once
+
+namespace zam::config {
+
+// Main menu choice 18: after a yes, closes all files, deletes ZAM.CNF and loads
+// the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
+void RESET_SETTINGS();
+
+}  // namespace zam::config
