@@ -36,7 +36,7 @@ struct HostConfig {
   std::array<DriveMapping, 6> drives{};  // A..F
   std::array<PrinterMapping, 3> printers{};  // LPT1..LPT3
   SoundMode sound = SoundMode::kAuto;
-  bool set_clock = true;
+  bool set_clock = false;  // the owner opts in with SET_CLOCK = YES
   BlinkMode blink = BlinkMode::kBlink;
   // Milliseconds after which a lone ESC byte is the Esc key and not the start
   // of a key sequence (ESC_DELAY; the ESCDELAY environment variable overrides it).
