@@ -91,8 +91,11 @@ class PtyTest : public ::testing::Test {
       if (poll(&p, 1, 50) > 0) {
         char buf[4096];
         const ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) return done();
-        vterm_input_write(vt, buf, static_cast<size_t>(n));
+        if (n > 0) {
+          vterm_input_write(vt, buf, static_cast<size_t>(n));
+        } else {
+          usleep(10000);  // the program closed the terminal; it may still be ending
+        }
       }
     }
     return true;
