@@ -1,10 +1,13 @@
 // The primary tax rate of each sale category and, with two taxes, the primary
 // rate charged on the secondary tax. Rates are texts such as ".05" (5 percent).
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/line_editor.hpp"
@@ -21,7 +24,6 @@ constexpr int kFirstRow = 6;
 constexpr int kLabelColumn = 16;
 constexpr int kRateColumn = 58;
 constexpr int kHintAttribute = 23;  // grey on blue
-constexpr int kDigitsAndPunctuation = 6;
 constexpr std::string_view kEditorHint = "F5 = Secondary Tax Screen";
 
 void centred(std::string_view text, int row, int attribute) {
@@ -68,10 +70,32 @@ void tidy_rate(std::string& rate) {
   if (reads_as_zero(rate)) rate = ".0";
 }
 
+// Trailing blanks removed, upper case: before and after each field.
 void clean(std::string& rate) {
   rate.erase(rate.find_last_not_of(' ') + 1);
   std::transform(rate.begin(), rate.end(), rate.begin(), upper);
 }
+
+// Settings 72-83 on rows 6-17, then setting 84 on row 18 (two taxes only).
+constexpr std::array<FormField, 13> kFields = [] {
+  std::array<FormField, 13> fields{};
+  for (int i = 0; i < 13; ++i) {
+    fields[static_cast<std::size_t>(i)] = FormField{.setting = PRIMARY_RATE_1 + i,
+                                                    .row = kFirstRow + i,
+                                                    .column = kRateColumn,
+                                                    .width = kRateWidth,
+                                                    .allowed_classes = kAllowDigitsAndPunctuation,
+                                                    .attribute = ui::kAttrField,
+                                                    .correct = &clean,
+                                                    .prepare = &clean};
+  }
+  return fields;
+}();
+
+// F5 leaves for the secondary tax editor; PgUp goes back as Up does.
+constexpr FormOptions kOptions{.leave_keys = {ui::kExitEsc, ui::kExitF1, ui::kExitF10, ui::kExitF5},
+                               .up_aliases = {ui::kExitPgUp},
+                               .shown_attribute = ui::kAttrField};
 
 int last_rate_setting() { return SETTING(SALES_TAX_COUNT) == "2" ? PRIMARY_RATE_ON_SECONDARY : PRIMARY_RATE_12; }
 
@@ -107,31 +131,10 @@ void draw_rates_screen() {
 
 void PRIMARY_RATES_SCREEN() {
   draw_rates_screen();
-  const int last = last_rate_setting();
-  for (int n = PRIMARY_RATE_1; n <= last;) {
-    const int row = kFirstRow + n - PRIMARY_RATE_1;
-    std::string& rate = SETTING(n);
-    clean(rate);
-    ui::FIELD_INPUT(rate, kRateWidth, row, kRateColumn, kDigitsAndPunctuation, 0, ui::kAttrField, ui::EXIT_KEY);
-    clean(rate);
-    ui::QOX_DISP_AT(rate, row, kRateColumn, ui::kAttrField, 0);
-    switch (ui::EXIT_KEY) {
-      case ui::kExitF5: SECONDARY_TAX_EDITOR(); return;
-      case ui::kExitUp:
-      case ui::kExitPgUp:
-        if (n == PRIMARY_RATE_1) {
-          ui::SOUND_INVALID();
-        } else {
-          --n;
-        }
-        continue;
-      case ui::kExitEsc:
-      case ui::kExitF1:
-      case ui::kExitF10: return;
-      default: ++n; break;
-    }
-  }
-  if (SETTING(SALES_TAX_COUNT) == "2") SECONDARY_TAX_EDITOR();
+  const std::size_t count = SETTING(SALES_TAX_COUNT) == "2" ? 13 : 12;
+  const FormEnd end = RUN_SETTINGS_FORM(std::span(kFields).first(count), kOptions);
+  if (end == FormEnd::kLeft && ui::EXIT_KEY != ui::kExitF5) return;
+  if (end == FormEnd::kLeft || SETTING(SALES_TAX_COUNT) == "2") SECONDARY_TAX_EDITOR();
 }
 
 }  // namespace zam::config

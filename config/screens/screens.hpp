@@ -16,6 +16,11 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 10: starting customer and invoice numbers, copies of each
+// invoice, currency symbol and decimal separator, each corrected into its
+// range when its field is left.
+void NUMERIC_SCREEN();
+
 // Main menu choice 12: the tax count screen, then (for one or two taxes) the
 // tax names and primary rates screens, which may lead on to the secondary tax
 // editor. Settings change in place; nothing is saved here.

@@ -2,7 +2,7 @@
 // stops before or during printing.
 #include <string>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "taxes/tax_list.hpp"
 #include "taxes/tax_table.hpp"
 #include "tax_screens_fixture.hpp"
