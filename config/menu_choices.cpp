@@ -26,6 +26,7 @@ constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   screens[8] = &PAGE_HEADER_SCREEN;
   screens[10] = &NUMERIC_SCREEN;
   screens[11] = &SALE_CATEGORY_SCREEN;
+  screens[12] = &SALES_TAX_SETTINGS;
   screens[13] = &TERMS_SCREEN;
   screens[14] = &KEY_TEXT_SCREEN;
   screens[16] = &ERASE_DATA_SCREEN;
