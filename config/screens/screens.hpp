@@ -16,4 +16,9 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 17: the two-page list of the current settings (unsaved
+// edits included) on LPT1, with the codes of the LPT1 printer type. A list
+// that could not be written is reported, never passed off as printed.
+void PRINT_SETTINGS();
+
 }  // namespace zam::config
