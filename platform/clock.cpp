@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/calendar.hpp"
 #include "platform/host_config.hpp"
 
 namespace zam::platform {
@@ -15,14 +16,6 @@ namespace {
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2099;
 constexpr long kNanosPerHundredth = 10'000'000;
-
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && leap_year(year)) return 29;
-  return kDays[month - 1];
-}
 
 }  // namespace
 
