@@ -54,12 +54,4 @@ void reload_host_config();
 // the terminal is restored), so the user sees each line once.
 void report_host_config_warnings(std::FILE* to);
 
-// The letter of the current drive: the first drive of the map (C, then A, B,
-// D, E, F) whose directory is the current directory; C when none is.
-char current_drive_letter();
-// True when a file system is mounted on directory (what makes a REMOVABLE
-// drive ready): its device differs from its parent's, it is the root, or the
-// mount table names it (a bind mount).
-bool is_mount_point(const std::string& directory);
-
 }  // namespace zam::platform
