@@ -23,6 +23,7 @@ constexpr int kTimeDateChoice = 19;
 constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   std::array<ScreenProcedure, kMenuChoices + 1> screens{};
   screens[18] = &RESET_SETTINGS;
+  screens[kTimeDateChoice] = &TIME_DATE_SCREEN;
   return screens;
 }();
 
