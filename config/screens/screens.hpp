@@ -21,4 +21,9 @@ void RESET_SETTINGS();
 // program set them. EXIT_KEY tells how it was left (-68 for F10).
 void TIME_DATE_SCREEN();
 
+// Main menu choice 10: starting customer and invoice numbers, copies of each
+// invoice, currency symbol and decimal separator, each corrected into its
+// range when its field is left.
+void NUMERIC_SCREEN();
+
 }  // namespace zam::config

@@ -31,7 +31,7 @@ struct HostConfig {
   std::array<DriveMapping, 6> drives{};  // A..F
   std::array<PrinterMapping, 3> printers{};  // LPT1..LPT3
   SoundMode sound = SoundMode::kAuto;
-  bool set_clock = true;
+  bool set_clock = false;  // the owner opts in with SET_CLOCK = YES
   BlinkMode blink = BlinkMode::kBlink;
   // Unknown keys and bad values, one line each, for reporting once.
   std::vector<std::string> warnings;
