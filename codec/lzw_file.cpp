@@ -159,7 +159,7 @@ class OutputFile final : public LzwWriter {
 
 template <typename Work>
 void run_codec(const std::string& input_path, const std::string& output_path, int& status, LzwFault* fault,
-               int (*core)(Work&, std::uint64_t, LzwReader&, LzwWriter&)) {
+               int (*core)(Work&, std::uint64_t, LzwReader&, LzwWriter&, const LzwOptions&)) {
   LzwFault where = LzwFault::kNone;
   try {
     InputFile input;
@@ -178,7 +178,7 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
         if (!work) {
           status = kInsufficientMemory;
         } else {
-          status = core(*work, size, input, output);
+          status = core(*work, size, input, output, LzwOptions{});
           input.close();
           if (status != files::kOk) {
             where = output.failed() ? LzwFault::kOutput : input.failed() ? LzwFault::kInput : LzwFault::kDamaged;
