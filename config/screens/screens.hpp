@@ -16,4 +16,9 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 10: starting customer and invoice numbers, copies of each
+// invoice, currency symbol and decimal separator, each corrected into its
+// range when its field is left.
+void NUMERIC_SCREEN();
+
 }  // namespace zam::config
