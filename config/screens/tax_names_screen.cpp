@@ -9,6 +9,7 @@
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -32,9 +33,7 @@ void centred(std::string_view text, int row, int attribute) {
 
 // Trailing blanks removed, upper case: how a tax name is kept.
 void clean(std::string& name) {
-  name.erase(name.find_last_not_of(' ') + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+  name = text::upper_case(text::without_trailing_blanks(name));
 }
 
 void refuse(std::string_view message) {
@@ -65,8 +64,11 @@ void draw_names_screen() {
   centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
   clean(SETTING(PRIMARY_TAX_NAME));
   clean(SETTING(SECONDARY_TAX_NAME));
-  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME), kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
+  // Shown no wider than the field, so an overlong value from DYN.CNF does not
+  // run on over the rows below.
+  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kNameWidth), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kNameWidth), kSecondaryRow, kSecondaryColumn,
+                  ui::kAttrField, 0);
 }
 
 }  // namespace
