@@ -16,4 +16,10 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 15: the backup menu and its jobs (restore the local
+// DATA.LZW, make an insurance backup on another drive, retrieve one). Returns
+// on Esc or F1, after job A, or with F10; on F1 and F10 ANSWER_KEY holds the
+// key's two-character code.
+void BACKUP_SCREEN();
+
 }  // namespace zam::config
