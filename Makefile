@@ -1,9 +1,10 @@
 # Front door: `make run` starts CNFZAM10 in the package directory run/,
-# `make test` builds (GCC with sanitizers, and Clang) and runs every test.
+# `make test` builds (GCC with sanitizers, and Clang) and runs every test of
+# both builds.
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-build clang bench fuzz clean
+.PHONY: all deps build run test test-build clang bench fuzz deb format format-check clean
 
 all: build
 
@@ -11,7 +12,7 @@ deps:
 	@scripts/ensure-deps
 
 build: deps
-	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZAM_TESTS=OFF >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
 run: build
@@ -27,22 +28,38 @@ clang: deps
 
 # No test may change the host clock: the suite runs without the right to set it.
 NO_CLOCK := $(shell command -v setpriv >/dev/null 2>&1 && echo setpriv --bounding-set=-sys_time --inh-caps=-sys_time)
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test: test-build clang
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		$(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd build-asan && $(SANITIZER_ENV) $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd build-clang && $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench:
 	@scripts/ensure-deps --bench
-	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZAM_TESTS=OFF -DZAM_BENCH=ON >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF -DZAM_BENCH=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 	@scripts/run-benchmarks build
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	@cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZAM_TESTS=OFF -DZAM_FUZZ=ON >/dev/null
+	@cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DZAM_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
+# A Debian package (build-deb/zam2_*.deb) of the programs installed under /usr,
+# built without the tests.
+deb: deps
+	@cmake -S . -B build-deb $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB >/dev/null && ls -1 "$$PWD"/*.deb
+
+# The sources in the checked-in .clang-format style: `make format` rewrites
+# them, `make format-check` (part of `make test`) names the ones that are not.
+format:
+	@scripts/format-sources --fix
+
+format-check:
+	@scripts/format-sources --check
+
 clean:
-	rm -rf build build-asan build-clang build-fuzz
+	rm -rf build build-asan build-clang build-fuzz build-deb

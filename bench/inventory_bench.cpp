@@ -13,7 +13,7 @@
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_list.hpp"
 #include "inventory/inventory_sort.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 
 namespace {
 

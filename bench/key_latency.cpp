@@ -16,7 +16,7 @@
 
 #include "bench/pty_session.hpp"
 #include "config/main_menu.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
 #include "platform/terminal/key_decoder.hpp"

@@ -28,7 +28,7 @@
 
 #include "config/main_menu.hpp"
 #include "fileservices/file_services.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/pc.hpp"
 

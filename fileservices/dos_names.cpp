@@ -23,7 +23,8 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
+#include "platform/host/drives.hpp"
 
 namespace zam::files {
 namespace {

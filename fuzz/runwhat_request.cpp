@@ -24,7 +24,7 @@
 #include "inventory/startup.hpp"
 #include "fuzz/scratch_package.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 
 namespace zam::fuzz_support {
 

@@ -20,7 +20,7 @@
 #include "inventory/startup.hpp"
 #include "fuzz/scratch_package.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "printing/printer_codes.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"

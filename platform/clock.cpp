@@ -1,12 +1,6 @@
-// The date and time services over the installed backend, and the host clock
-// the real backends read and set.
+// The date and time services over the installed backend: calendar checks and
+// the DOS set-date and set-time calls.
 #include "platform/clock.hpp"
-
-#include <algorithm>
-#include <cerrno>
-#include <ctime>
-
-#include "platform/host_config.hpp"
 
 namespace zam::platform {
 
@@ -14,7 +8,6 @@ namespace {
 
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2099;
-constexpr long kNanosPerHundredth = 10'000'000;
 
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -64,42 +57,6 @@ int set_system_time(int hour, int minute, int second, int hundredths) {
   when.hundredths = hundredths;
   if (!valid_date_time(when)) return kClockInvalid;
   return backend().write_clock(when);
-}
-
-DateTime host_date_time() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  DateTime result;
-  result.year = local.tm_year + 1900;
-  result.month = local.tm_mon + 1;
-  result.day = local.tm_mday;
-  result.hour = local.tm_hour;
-  result.minute = local.tm_min;
-  result.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
-  result.hundredths = static_cast<int>(now.tv_nsec / kNanosPerHundredth);
-  return result;
-}
-
-int set_host_date_time(const DateTime& when) {
-  if (!host_config().set_clock) return kClockRefused;
-  if (!valid_date_time(when)) return kClockInvalid;
-  std::tm local{};
-  local.tm_year = when.year - 1900;
-  local.tm_mon = when.month - 1;
-  local.tm_mday = when.day;
-  local.tm_hour = when.hour;
-  local.tm_min = when.minute;
-  local.tm_sec = when.second;
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return kClockInvalid;
-  const timespec target{seconds, when.hundredths * kNanosPerHundredth};
-  if (clock_settime(CLOCK_REALTIME, &target) != 0) {
-    return errno == EINVAL ? kClockInvalid : kClockRefused;
-  }
-  return kClockOk;
 }
 
 }  // namespace zam::platform

@@ -1,7 +1,6 @@
 // The system date and time (the DOS date and time services): read for the
-// printouts and the date entry, set by the time and date screen. Setting goes
-// to the host clock through clock_settime and is refused when HOST.CNF says
-// SET_CLOCK = NO or the process lacks the right, as a system without it would.
+// printouts and the date entry, set by the time and date screen, through the
+// installed backend (platform/host/host_clock.hpp has the host clock itself).
 #pragma once
 
 #include "platform/pc.hpp"
@@ -33,9 +32,5 @@ DateTime current_date_time();
 // Set the date and keep the time of day, or set the time and keep the date.
 int set_system_date(int year, int month, int day);
 int set_system_time(int hour, int minute, int second, int hundredths = 0);
-
-// The host clock itself, what the backends use by default.
-DateTime host_date_time();
-int set_host_date_time(const DateTime& when);
 
 }  // namespace zam::platform

@@ -131,9 +131,6 @@ void Backend::flush_keys() {
   }
 }
 
-void Backend::read_clock(DateTime& now) { now = host_date_time(); }
-int Backend::write_clock(const DateTime& when) { return set_host_date_time(when); }
-
 void install_backend(Backend* backend) {
   g_backend = backend != nullptr ? backend : &g_no_display;
   g_peeked.reset();

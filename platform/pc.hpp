@@ -57,6 +57,9 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// The BIOS clock ticks this many times a second.
+inline constexpr double kTicksPerSecond = 18.2065;
+
 // One tone of a sound: frequency in Hz and duration in clock ticks (18.2 a second).
 // A frequency of 0 is a rest (silence for the ticks given).
 struct Tone {

@@ -22,4 +22,9 @@ void RESET_SETTINGS();
 // key's two-character code.
 void BACKUP_SCREEN();
 
+// Main menu choice 10: starting customer and invoice numbers, copies of each
+// invoice, currency symbol and decimal separator, each corrected into its
+// range when its field is left.
+void NUMERIC_SCREEN();
+
 }  // namespace zam::config

@@ -5,14 +5,14 @@
 #include <ctime>
 
 #include "platform/cp437.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 
 namespace zam::headless {
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2065;
+using platform::kTicksPerSecond;
 
 bool valid_printer(int n) { return n >= 1 && n <= 3; }
 std::size_t printer_index(int n) { return static_cast<std::size_t>(n - 1); }

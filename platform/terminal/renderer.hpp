@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 
 namespace zam::terminal {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/terminal/handover.hpp"
 #include "platform/terminal/key_decoder.hpp"
 

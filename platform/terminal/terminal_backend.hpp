@@ -41,7 +41,7 @@
 #include <string>
 
 #include "platform/pc.hpp"
-#include "platform/sound.hpp"
+#include "platform/host/sound.hpp"
 #include "platform/terminal/renderer.hpp"
 
 namespace zam::terminal {

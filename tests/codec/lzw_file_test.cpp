@@ -15,7 +15,7 @@
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_file.hpp"
 #include "fileservices/file_services.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/temp_dir.hpp"

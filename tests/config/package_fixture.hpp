@@ -16,7 +16,7 @@
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
 #include "tests/support/file_bytes.hpp"

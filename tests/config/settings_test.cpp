@@ -15,7 +15,7 @@
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"

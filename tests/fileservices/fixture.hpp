@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fileservices/file_services.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"
 

@@ -27,7 +27,7 @@ TEST(HostConfigParse, Defaults) {
   EXPECT_EQ(config.printers[1].kind, PrinterKind::kNone);
   EXPECT_EQ(config.printers[2].kind, PrinterKind::kNone);
   EXPECT_EQ(config.sound, SoundMode::kAuto);
-  EXPECT_TRUE(config.set_clock);
+  EXPECT_FALSE(config.set_clock);  // setting the clock is opt-in
   EXPECT_EQ(config.blink, BlinkMode::kBlink);
   EXPECT_TRUE(config.warnings.empty());
   EXPECT_EQ(config.package_dir, kPackage);
@@ -70,10 +70,10 @@ TEST(HostConfigParse, Cases) {
          EXPECT_EQ(c.printers[0].kind, PrinterKind::kNone);
          EXPECT_EQ(c.printers[1].target, "/tmp/lpt2");
        }},
-      {"sound, clock, blink", "SOUND = off\nSET_CLOCK = NO\nBLINK = Bright\n",
+      {"sound, clock, blink", "SOUND = off\nSET_CLOCK = YES\nBLINK = Bright\n",
        [](const HostConfig& c) {
          EXPECT_EQ(c.sound, SoundMode::kOff);
-         EXPECT_FALSE(c.set_clock);
+         EXPECT_TRUE(c.set_clock);
          EXPECT_EQ(c.blink, BlinkMode::kBright);
        }},
       {"every sound mode, last wins", "SOUND = PCM\nSOUND = CONSOLE\nSOUND = BELL\n",
@@ -82,8 +82,8 @@ TEST(HostConfigParse, Cases) {
        [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kIgnore); }},
       {"a # inside a path is kept", "DRIVE_A = /srv/disk#2\n",
        [](const HostConfig& c) { EXPECT_EQ(c.drives[0].directory, "/srv/disk#2"); }},
-      {"last line without a line end", "SET_CLOCK = NO",
-       [](const HostConfig& c) { EXPECT_FALSE(c.set_clock); }},
+      {"last line without a line end", "SET_CLOCK = YES",
+       [](const HostConfig& c) { EXPECT_TRUE(c.set_clock); }},
       {"unknown key reported once", "COLOUR = RED\nCOLOUR = BLUE\nSOUND = OFF\n",
        [](const HostConfig& c) {
          EXPECT_TRUE(has_warning(c, "line 1: unknown key \"COLOUR\""));
@@ -94,7 +94,7 @@ TEST(HostConfigParse, Cases) {
        "SOUND = LOUD\nSET_CLOCK = MAYBE\nBLINK = FAST\nLPT1 = SERIAL:COM1\nLPT2 = FILE:\nDRIVE_A = ,REMOVABLE\n",
        [](const HostConfig& c) {
          EXPECT_EQ(c.sound, SoundMode::kAuto);
-         EXPECT_TRUE(c.set_clock);
+         EXPECT_FALSE(c.set_clock);
          EXPECT_EQ(c.blink, BlinkMode::kBlink);
          EXPECT_EQ(c.printers[0].kind, PrinterKind::kFile);
          EXPECT_EQ(c.printers[1].kind, PrinterKind::kNone);

@@ -11,7 +11,7 @@
 
 #include "inventory/inventory_list.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "printing/printer_codes.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"

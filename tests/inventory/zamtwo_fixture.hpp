@@ -16,7 +16,7 @@
 #include "inventory/inventory_list.hpp"
 #include "inventory/startup.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
 #include "printing/printer_codes.hpp"

@@ -36,8 +36,8 @@ TEST(Cp437, AgreesWithIconvForPrintableAndHighBytes) {
 }
 
 TEST(Cp437, MatchesTheShippedTableAndMapsBack) {
-  std::ifstream table(ZAM_SOURCE_DIR "/../shared/data/cp437-unicode.txt");
-  if (!table) GTEST_SKIP() << "shared table not beside the tree";
+  std::ifstream table(ZAM_SOURCE_DIR "/data/cp437-unicode.txt");
+  ASSERT_TRUE(table) << "data/cp437-unicode.txt is missing from the tree";
   std::string line;
   int rows = 0;
   while (std::getline(table, line)) {

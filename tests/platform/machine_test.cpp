@@ -11,7 +11,9 @@
 
 #include "platform/clock.hpp"
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/drives.hpp"
+#include "platform/host/host_clock.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
 #include "tests/support/file_bytes.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "printing/printer_codes.hpp"
 #include "tests/support/file_bytes.hpp"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "fileservices/file_services.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace zam::test_support {

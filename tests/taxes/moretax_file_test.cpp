@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileservices/file_services.hpp"
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
 #include "tests/support/file_bytes.hpp"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 #include "platform/terminal/terminal_backend.hpp"
 

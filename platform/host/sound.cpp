@@ -1,6 +1,6 @@
 // Speaker backends: console tones, ALSA square waves, the terminal bell, off.
 // The tone backends play from a worker thread with a bounded queue.
-#include "platform/sound.hpp"
+#include "platform/host/sound.hpp"
 
 #include <dirent.h>
 #include <linux/kd.h>

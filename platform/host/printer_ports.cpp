@@ -19,7 +19,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 
 extern char** environ;
 

@@ -16,12 +16,10 @@
 #include <span>
 #include <string>
 
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 
 namespace zam::platform {
-
-inline constexpr double kTicksPerSecond = 18.2065;
 
 class Speaker {
  public:

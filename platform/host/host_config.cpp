@@ -7,14 +7,12 @@
 // Lines may end in CR LF or LF. Keys and the words of the values are
 // case-insensitive; values are trimmed. An unknown key, a line without '=' or
 // a bad value leaves the default in place and adds one warning.
-#include "platform/host_config.hpp"
+#include "platform/host/host_config.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,23 +259,6 @@ void note_warnings(const std::vector<std::string>& warnings) {
   }
 }
 
-// Undoes the octal escapes of /proc/self/mountinfo ("\040" for a blank).
-std::string unescape_mount_field(std::string_view field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits(field.substr(i + 1, 3));
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out += static_cast<char>(std::strtol(digits.c_str(), nullptr, 8));
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 HostConfig parse_host_config(std::string_view text, const std::string& package_dir) {
@@ -317,56 +298,6 @@ void report_host_config_warnings(std::FILE* to) {
   }
   report.pending.clear();
   std::fflush(to);
-}
-
-char current_drive_letter() {
-  struct stat here {};
-  if (::stat(".", &here) != 0) return 'C';
-  const HostConfig& config = host_config();
-  static constexpr int kOrder[] = {2, 0, 1, 3, 4, 5};  // C first
-  for (const int index : kOrder) {
-    const DriveMapping& drive = config.drives[static_cast<std::size_t>(index)];
-    struct stat info {};
-    if (drive.configured && ::stat(drive.directory.c_str(), &info) == 0 && info.st_dev == here.st_dev &&
-        info.st_ino == here.st_ino) {
-      return static_cast<char>('A' + index);
-    }
-  }
-  return 'C';
-}
-
-bool is_mount_point(const std::string& directory) {
-  struct stat self {};
-  struct stat parent {};
-  if (::stat(directory.c_str(), &self) != 0) return false;
-  if (::stat((directory + "/..").c_str(), &parent) != 0) return false;
-  if (self.st_dev != parent.st_dev) return true;
-  if (self.st_ino == parent.st_ino) return true;
-
-  char resolved[PATH_MAX];
-  if (::realpath(directory.c_str(), resolved) == nullptr) return false;
-  std::FILE* table = std::fopen("/proc/self/mountinfo", "re");
-  if (table == nullptr) return false;
-  bool found = false;
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  while (!found && ::getline(&line, &capacity, table) > 0) {
-    // Fields: id, parent id, major:minor, root, mount point, ...
-    std::string_view text(line);
-    for (int field = 0; field < 4; ++field) {
-      const std::size_t blank = text.find(' ');
-      if (blank == std::string_view::npos) {
-        text = {};
-        break;
-      }
-      text.remove_prefix(blank + 1);
-    }
-    const std::string_view mount_point = text.substr(0, text.find(' '));
-    if (!mount_point.empty() && unescape_mount_field(mount_point) == resolved) found = true;
-  }
-  std::free(line);
-  std::fclose(table);
-  return found;
 }
 
 void set_host_config(const HostConfig& config) { current() = config; }

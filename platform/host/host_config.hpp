@@ -31,7 +31,7 @@ struct HostConfig {
   std::array<DriveMapping, 6> drives{};  // A..F
   std::array<PrinterMapping, 3> printers{};  // LPT1..LPT3
   SoundMode sound = SoundMode::kAuto;
-  bool set_clock = true;
+  bool set_clock = false;  // the owner opts in with SET_CLOCK = YES
   BlinkMode blink = BlinkMode::kBlink;
   // Unknown keys and bad values, one line each, for reporting once.
   std::vector<std::string> warnings;
@@ -53,13 +53,5 @@ void reload_host_config();
 // been told yet, one line each. It runs by itself when the program ends (after
 // the terminal is restored), so the user sees each line once.
 void report_host_config_warnings(std::FILE* to);
-
-// The letter of the current drive: the first drive of the map (C, then A, B,
-// D, E, F) whose directory is the current directory; C when none is.
-char current_drive_letter();
-// True when a file system is mounted on directory (what makes a REMOVABLE
-// drive ready): its device differs from its parent's, it is the root, or the
-// mount table names it (a bind mount).
-bool is_mount_point(const std::string& directory);
 
 }  // namespace zam::platform

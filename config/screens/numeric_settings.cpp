@@ -1,0 +1,132 @@
+// Main menu choice 10: the starting customer and invoice numbers, the copies
+// of each invoice, the currency symbol and the decimal separator. Each value
+// is put into its allowed range the moment its field is left; nothing is
+// refused.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kValueColumn = 60;
+constexpr int kLabelColumn = 16;
+constexpr int kHintRow = 22;
+constexpr int kHintAttribute = 23;  // grey on blue
+constexpr long kLowestNumber = 3;
+constexpr long kHighestNumber = 9000000;
+constexpr long kFewestCopies = 1;
+
+constexpr std::string_view kNumberHint = "Enter Any Number From Three (3) To Nine Million (9,000,000)";
+
+// The value of a number field: an optional sign and the digits that follow,
+// blanks skipped; anything else ends it. Far past the range it stops growing.
+long numeric_value(std::string_view text) {
+  long value = 0;
+  bool negative = false;
+  bool started = false;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (!started && (c == '-' || c == '+')) {
+      negative = c == '-';
+      started = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    started = true;
+    if (value <= kHighestNumber) value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+void correct_number(std::string& value) {
+  trim_blanks(value);
+  const long number = numeric_value(value);
+  if (number < kLowestNumber) value = std::to_string(kLowestNumber);
+  if (number > kHighestNumber) value = std::to_string(kHighestNumber);
+}
+
+void correct_copies(std::string& value) {
+  trim_blanks(value);
+  if (numeric_value(value) < kFewestCopies) value = std::to_string(kFewestCopies);
+}
+
+void correct_currency(std::string& value) {
+  trim_blanks(value);
+  if (value.empty()) value = "$";
+}
+
+void correct_separator(std::string& value) {
+  trim_blanks(value);
+  if (value != ",") value = ".";
+}
+
+constexpr std::array<FormField, 5> kFields = {{
+    {.setting = START_CUSTOMER_ID, .row = 8, .column = kValueColumn, .width = 7, .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal, .hint = kNumberHint, .correct = correct_number, .prepare = trim_trailing_blanks},
+    {.setting = START_INVOICE_ID, .row = 10, .column = kValueColumn, .width = 7, .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal, .hint = kNumberHint, .correct = correct_number, .prepare = trim_trailing_blanks},
+    {.setting = INVOICE_COPIES, .row = 12, .column = kValueColumn, .width = 1, .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal, .hint = "(Enter The Number Of Copies Needed For Printed Invoices)",
+     .correct = correct_copies, .prepare = trim_blanks, .leave_keys_move_on = true},
+    {.setting = CURRENCY_SYMBOL, .row = 14, .column = kValueColumn, .width = 1, .allowed_classes = kAllowEverything,
+     .attribute = ui::kAttrNormal, .hint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)",
+     .correct = correct_currency, .prepare = trim_trailing_blanks},
+    {.setting = FRACTION_SYMBOL, .row = 16, .column = kValueColumn, .width = 1, .allowed_classes = kAllowEverything,
+     .attribute = ui::kAttrNormal, .hint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)",
+     .correct = correct_separator, .prepare = trim_trailing_blanks},
+}};
+
+constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribute = kHintAttribute};
+
+// Up on the first field edits it again without a sound; F1 and F10 leave
+// (except in the copies field); Esc goes on. A value once left is shown over
+// its field's hyphens, so a shorter number leaves no old digits behind.
+constexpr FormOptions kOptions{.sound_on_first_up = false,
+                           .hint_line = kHintLine,
+                           .cover_attribute = ui::kAttrField,
+                           .shown_attribute = ui::kAttrNormal};
+
+constexpr std::array<std::string_view, 5> kLabels = {
+    "Enter 'STARTING' Customer ID Number.....:   -------",
+    "Enter 'STARTING' Invoice Number.........:   -------",
+    "Print How Many Copies Of Each Invoice?..:   -",
+    "Enter Money Symbol (\x9C \x9F \x9D) ...........:   -",
+    "Money Fraction Symbol (Comma/Decimal) ..:   -",
+};
+
+void draw_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 20, 4, 61, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_BOX(6, 7, 18, 75, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT("SET STARTING NUMBERS & COPIES", 3, 25, ui::kAttrNormal, 0);
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    const FormField& field = kFields[i];
+    ui::QOX_DISP_AT(kLabels[i], field.row, kLabelColumn, ui::kAttrField, 0);
+    std::string shown = SETTING(field.setting);
+    field.prepare(shown);
+    ui::QOX_DISP_AT(shown.substr(0, static_cast<std::size_t>(field.width)), field.row, field.column,
+                    ui::kAttrNormal, 0);
+  }
+}
+
+}  // namespace
+
+void NUMERIC_SCREEN() {
+  draw_screen();
+  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
+  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(kHintLine.width), ' '), kHintLine.row, kHintLine.column,
+                  kHintLine.attribute, 0);
+  ui::PRESS_ANY_KEY(kHintRow);
+}
+
+}  // namespace zam::config

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The installed programs work with no file of the source tree: the build is
+# installed into a scratch prefix, zam-setup from there lays out a package
+# directory anywhere, and CNFZAM10 comes up in it and hands over to the
+# installed stand-in main program. A second zam-setup leaves the user's files.
+set -uo pipefail
+source "$ZAM_SOURCE_DIR/e2e/lib/tmux.sh"
+e2e_init cnfzam10 zamtwo
+command -v cmake >/dev/null 2>&1 || e2e_skip "cmake is not installed"
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/zam-e2e-prefix.XXXXXX")
+root=$E2E_PKG
+trap 'rm -rf "$prefix"; E2E_PKG=$root; e2e_cleanup' EXIT
+cmake --install "$ZAM_BIN/.." --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
+for f in bin/cnfzam10 bin/zamtwo bin/zam-lzw bin/zam-termcheck bin/zam-setup share/zam2/zam-standin \
+  share/man/man1/zam-setup.1; do
+  [ -e "$prefix/$f" ] || e2e_fail "$f is not installed"
+done
+
+# A package directory laid out from the installed tree alone.
+pkg="$E2E_PKG/shop"
+cp "$E2E_PKG/HOST.CNF" "$E2E_PKG/test-host.cnf"
+env -u ZAM_BIN "$prefix/bin/zam-setup" "$pkg" || e2e_fail "zam-setup failed"
+[ "$(readlink "$pkg/CNFZAM10.EXE")" = "$prefix/bin/cnfzam10" ] || e2e_fail "CNFZAM10.EXE is not the installed program"
+[ "$(readlink "$pkg/ZAMTWO.EXE")" = "$prefix/bin/zamtwo" ] || e2e_fail "ZAMTWO.EXE is not the installed program"
+grep -qx "SET_CLOCK = NO" "$pkg/HOST.CNF" || e2e_fail "the written HOST.CNF lets the clock be set"
+cp "$E2E_PKG/test-host.cnf" "$pkg/HOST.CNF"
+
+# Run again over the user's files: nothing of theirs changes.
+printf 'KEEP\r\n' > "$pkg/INVNTORY.DAT"
+cp "$pkg/HOST.CNF" "$E2E_PKG/host.kept"
+env -u ZAM_BIN "$prefix/bin/zam-setup" "$pkg" || e2e_fail "zam-setup failed the second time"
+cmp -s "$pkg/HOST.CNF" "$E2E_PKG/host.kept" || e2e_fail "zam-setup rewrote HOST.CNF"
+[ "$(cat "$pkg/INVNTORY.DAT")" = $'KEEP\r' ] || e2e_fail "zam-setup touched INVNTORY.DAT"
+
+E2E_PKG=$pkg
+e2e_start ./CNFZAM10.EXE
+e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
+e2e_keys F10
+e2e_wait_text "Your choice:"
+e2e_has_text "stand-in for ZAM.EXE" || e2e_fail "not the stand-in"
+e2e_expect_file ZAM.CNF
+e2e_keys -l 4
+e2e_keys Enter
+e2e_wait_exit
+e2e_expect_eq "exit status after quitting" 0 "$(e2e_exit_status)"
+e2e_pass

@@ -1,0 +1,56 @@
+// The host clock: what the real backends read, and set when HOST.CNF allows it.
+#include "platform/host/host_clock.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/host/host_config.hpp"
+
+namespace zam::platform {
+
+namespace {
+constexpr long kNanosPerHundredth = 10'000'000;
+}  // namespace
+
+// The backends' defaults are the host clock.
+void Backend::read_clock(DateTime& now) { now = host_date_time(); }
+int Backend::write_clock(const DateTime& when) { return set_host_date_time(when); }
+
+DateTime host_date_time() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  DateTime result;
+  result.year = local.tm_year + 1900;
+  result.month = local.tm_mon + 1;
+  result.day = local.tm_mday;
+  result.hour = local.tm_hour;
+  result.minute = local.tm_min;
+  result.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
+  result.hundredths = static_cast<int>(now.tv_nsec / kNanosPerHundredth);
+  return result;
+}
+
+int set_host_date_time(const DateTime& when) {
+  if (!host_config().set_clock) return kClockRefused;
+  if (!valid_date_time(when)) return kClockInvalid;
+  std::tm local{};
+  local.tm_year = when.year - 1900;
+  local.tm_mon = when.month - 1;
+  local.tm_mday = when.day;
+  local.tm_hour = when.hour;
+  local.tm_min = when.minute;
+  local.tm_sec = when.second;
+  local.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return kClockInvalid;
+  const timespec target{seconds, when.hundredths * kNanosPerHundredth};
+  if (clock_settime(CLOCK_REALTIME, &target) != 0) {
+    return errno == EINVAL ? kClockInvalid : kClockRefused;
+  }
+  return kClockOk;
+}
+
+}  // namespace zam::platform
