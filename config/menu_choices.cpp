@@ -22,11 +22,8 @@ constexpr int kTimeDateChoice = 19;
 // this program yet is empty here and answers like a reserved choice.
 constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   std::array<ScreenProcedure, kMenuChoices + 1> screens{};
-<<<<<<< HEAD
-  screens[15] = &BACKUP_SCREEN;
-=======
   screens[10] = &NUMERIC_SCREEN;
->>>>>>> main
+  screens[15] = &BACKUP_SCREEN;
   screens[18] = &RESET_SETTINGS;
   return screens;
 }();
