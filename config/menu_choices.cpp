@@ -22,8 +22,15 @@ constexpr int kTimeDateChoice = 19;
 // this program yet is empty here and answers like a reserved choice.
 constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   std::array<ScreenProcedure, kMenuChoices + 1> screens{};
+  screens[7] = &PAGE_FOOTER_SCREEN;
+  screens[8] = &PAGE_HEADER_SCREEN;
   screens[10] = &NUMERIC_SCREEN;
+  screens[11] = &SALE_CATEGORY_SCREEN;
+  screens[12] = &SALES_TAX_SETTINGS;
+  screens[13] = &TERMS_SCREEN;
+  screens[14] = &KEY_TEXT_SCREEN;
   screens[15] = &BACKUP_SCREEN;
+  screens[16] = &ERASE_DATA_SCREEN;
   screens[18] = &RESET_SETTINGS;
   return screens;
 }();

@@ -27,4 +27,56 @@ void BACKUP_SCREEN();
 // range when its field is left.
 void NUMERIC_SCREEN();
 
+// Main menu choice 7: the six page footer lines (settings 38..43).
+void PAGE_FOOTER_SCREEN();
+
+// Main menu choice 8: the six page header lines (settings 32..37).
+void PAGE_HEADER_SCREEN();
+
+// Main menu choice 11: the twelve sale category names (settings 1..11, 57),
+// blank-filled to 11 characters when the screen is completed.
+void SALE_CATEGORY_SCREEN();
+
+// Main menu choice 13: the ten terms and conditions (settings 18..27), upper
+// case and blank-filled to 25 characters when the screen is completed.
+void TERMS_SCREEN();
+
+// Main menu choice 14: the texts of ALT+1 .. ALT+0 and ALT+F1 .. ALT+F10
+// (settings 89..108).
+void KEY_TEXT_SCREEN();
+
+// Main menu choice 16: the erase requests for the customer and invoice
+// records (settings 68 and 69), which the main program carries out.
+void ERASE_DATA_SCREEN();
+
+// Main menu choice 12: the tax count screen, then (for one or two taxes) the
+// tax names and primary rates screens, which may lead on to the secondary tax
+// editor. Settings change in place; nothing is saved here.
+void SALES_TAX_SETTINGS();
+
+// Where the sales tax screens go after one of them.
+enum class TaxStep {
+  kOnward,  // the next screen of the sequence
+  kBack,    // the tax count screen again
+  kEnd,     // the screens end (back to the main menu)
+};
+TaxStep TAX_COUNT_SCREEN();
+TaxStep TAX_NAMES_SCREEN();
+void PRIMARY_RATES_SCREEN();
+
+// The secondary tax editor: its explanation (skipped when EXIT_KEY holds F5 on
+// entry), its menu, the rate grid and the printed list. Changes the tax table
+// and, when set 1 is edited, settings 61 and 45-56.
+void SECONDARY_TAX_EDITOR();
+
+enum class TaxGridExit {
+  kMenu,         // F1: back to the editor's menu
+  kLeaveEditor,  // Esc (reported as F1) or F10
+};
+// The rate grid of the 96 tax sets, sixteen pages of six.
+TaxGridExit SECONDARY_TAX_GRID();
+
+// The list of the 96 tax sets on LPT1, after the printer-ready check.
+void PRINT_SECONDARY_TAXES();
+
 }  // namespace zam::config

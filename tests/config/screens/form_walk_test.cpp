@@ -2,6 +2,7 @@
 // settings table (every other setting keeps its default), in EXIT_KEY, and how
 // often SOUND_INVALID sounded. The screen must return having read every key.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "config/screens/screens.hpp"
@@ -18,6 +19,7 @@ struct WalkCase {
   int exit_key;
   int invalid_sounds = 0;
   std::map<int, std::string> preset{};  // settings set before the screen opens
+  std::optional<std::string> answer{};  // ANSWER_KEY after the screen, when it matters
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
@@ -40,6 +42,20 @@ TEST_P(FormWalkTest, LeavesSettingsAndExitKey) {
   }
   EXPECT_EQ(ui::EXIT_KEY, c.exit_key);
   EXPECT_EQ(invalid_sounds(), c.invalid_sounds);
+  if (c.answer) {
+    EXPECT_EQ(ui::ANSWER_KEY, *c.answer);
+  }
+}
+
+std::string repeat(std::string_view keys, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += keys;
+  return out;
+}
+std::string filled(std::string_view text, std::size_t width) {
+  std::string out(text);
+  out.resize(width, ' ');
+  return out;
 }
 
 constexpr int kEnter = ui::kExitEnter;
@@ -78,6 +94,105 @@ const WalkCase kNumericCases[] = {
      {{12, "3"}, {13, "1234567"}, {17, "5"}, {64, "$"}, {65, "."}}, kEnter, 0,
      {{12, "-20"}, {13, "123456789012345678901234567890"}, {17, " 5 "}, {64, " "}, {65, "x"}}},
 };
+
+const std::string kLong80(80, 'w');
+
+const WalkCase kKeyTextCases[] = {
+    {"KeyTextsEnterThroughChangesNothing", &KEY_TEXT_SCREEN, repeat("<Enter>", 20), {}, kEnter},
+    {"KeyTextsEscMovesOn", &KEY_TEXT_SCREEN, "<Esc><Clear>new<F10>", {{90, "new"}}, kF10},
+    {"KeyTextsUpOnFirstBeepsAndStays", &KEY_TEXT_SCREEN, "<Up><Up><Clear>one<F1>", {{89, "one"}}, kF1, 2},
+    {"KeyTextsUpGoesBack", &KEY_TEXT_SCREEN, "<Enter><Enter><Up><Up>!<F10>", {{89, "ALT+1 - No Text Assigned!"}},
+     kF10},
+    {"KeyTextsEmptiedLineStaysEmpty", &KEY_TEXT_SCREEN, "<Clear><Enter><F10>", {{89, ""}}, kF10},
+    {"KeyTextsTrailingBlanksGoWhenLineLeft", &KEY_TEXT_SCREEN, "<Clear>ab  <Down><F10>", {{89, "ab"}}, kF10},
+    {"KeyTextsF10KeepsTheLineAsTyped", &KEY_TEXT_SCREEN, "<Clear>ab  <F10>", {{89, "ab  "}}, kF10},
+    {"KeyTextsLastLineEndsTheScreen", &KEY_TEXT_SCREEN, repeat("<Enter>", 19) + "<Clear>z<Enter>", {{108, "z"}},
+     kEnter},
+    {"KeyTextsLongTextCutWhenEdited", &KEY_TEXT_SCREEN, "<Enter><F10>", {{89, kLong80.substr(0, 67)}}, kF10, 0,
+     {{89, kLong80}}},
+};
+
+const WalkCase kHeaderFooterCases[] = {
+    {"HeaderEnterThroughChangesNothing", &PAGE_HEADER_SCREEN, repeat("<Enter>", 6), {}, kEnter},
+    {"HeaderPgUpGoesBack", &PAGE_HEADER_SCREEN, "<Enter><PgUp><Clear>Acme<F10>", {{32, "Acme"}}, kF10},
+    {"HeaderUpOnFirstBeeps", &PAGE_HEADER_SCREEN, "<PgUp><Up><F1>", {}, kF1, 2},
+    {"HeaderEmptiedLineIsEmpty", &PAGE_HEADER_SCREEN, "<Clear><Enter><Clear>  <F10>", {{32, ""}, {33, "  "}}, kF10},
+    {"HeaderF10KeepsLinesBefore", &PAGE_HEADER_SCREEN, "<Clear>A<Esc><Clear>B<Down><Clear>C<F10>",
+     {{32, "A"}, {33, "B"}, {34, "C"}}, kF10},
+    {"HeaderPgUpOnLastLineGoesBack", &PAGE_HEADER_SCREEN, repeat("<Enter>", 5) + "<PgUp><Enter><Enter>", {}, kEnter},
+    {"FooterEnterThroughChangesNothing", &PAGE_FOOTER_SCREEN, repeat("<Enter>", 6), {}, kEnter},
+    {"FooterPgUpMovesOn", &PAGE_FOOTER_SCREEN, "<PgUp><Clear>Thanks<F10>", {{39, "Thanks"}}, kF10},
+    {"FooterPgUpOnLastLineEndsTheScreen", &PAGE_FOOTER_SCREEN, repeat("<Enter>", 5) + "<PgUp>", {}, ui::kExitPgUp},
+    {"FooterUpOnFirstBeeps", &PAGE_FOOTER_SCREEN, "<Up><Enter><Up><Clear>x<F1>", {{38, "x"}}, kF1, 1},
+    {"FooterLongLineCutWhenEdited", &PAGE_FOOTER_SCREEN, "<F10>", {{38, kLong80.substr(0, 66)}}, kF10, 0,
+     {{38, kLong80}}},
+};
+
+// After the twelfth category every name is blank-filled to 11 characters.
+std::map<int, std::string> filled_categories(std::map<int, std::string> changes) {
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 57}) {
+    if (!changes.contains(n)) changes[n] = filled(default_setting(n), 11);
+  }
+  return changes;
+}
+std::map<int, std::string> filled_terms(std::map<int, std::string> changes) {
+  for (int n = 18; n <= 27; ++n) {
+    if (!changes.contains(n)) changes[n] = filled(default_setting(n), 25);
+  }
+  return changes;
+}
+const std::string kF1Answer{'\0', ';'};   // character 0, scan code 59
+const std::string kF10Answer{'\0', 'D'};  // character 0, scan code 68
+
+const WalkCase kCategoryTermCases[] = {
+    {"CategoriesEnterThroughFillsEveryName", &SALE_CATEGORY_SCREEN, repeat("<Enter>", 12), filled_categories({}),
+     kEnter},
+    {"CategoryTwelveIsSetting57", &SALE_CATEGORY_SCREEN, repeat("<Enter>", 11) + "<Clear>Freight<Enter>",
+     filled_categories({{57, "Freight    "}}), kEnter},
+    {"CategoriesF10KeepsNamesUnfilled", &SALE_CATEGORY_SCREEN, "<Clear>Tools  <Enter><Clear>Nuts<F10>",
+     {{1, "Tools"}, {2, "Nuts"}}, kF10, 0, {}, kF10Answer},
+    {"CategoriesLongNamesCutWhenShown", &SALE_CATEGORY_SCREEN, "<F1>", {{9, "Miscellaneo"}}, kF1, 0,
+     {{9, "Miscellaneous items"}}, kF1Answer},
+    {"CategoriesUpOnFirstBeeps", &SALE_CATEGORY_SCREEN, "<Up><F1>", {}, kF1, 1, {}, kF1Answer},
+    {"CategoriesUpFromTwelveToEleven", &SALE_CATEGORY_SCREEN, repeat("<Enter>", 11) + "<Up><Clear>Labor<F10>",
+     {{11, "Labor"}}, kF10, 0, {}, kF10Answer},
+    {"TermsCompletedAreUpperCaseAndFilled", &TERMS_SCREEN, "<Clear>net 60<Enter>" + repeat("<Enter>", 9),
+     filled_terms({{18, filled("NET 60", 25)}}), kEnter},
+    {"TermsLeftWithF10KeepTheirCase", &TERMS_SCREEN, "<Clear>net 60<Esc><Clear>cod  <F10>",
+     {{18, "net 60"}, {19, "cod"}}, kF10, 0, {}, kF10Answer},
+    {"TermsF1SetsTheAnswer", &TERMS_SCREEN, "<F1>", {}, kF1, 0, {}, kF1Answer},
+    {"TermsUpOnFirstBeeps", &TERMS_SCREEN, "<Up><Up><F10>", {}, kF10, 2, {}, kF10Answer},
+    {"TermsCutToTheirWidthWhenShown", &TERMS_SCREEN, "<F10>", {{27, "A TERM MUCH LONGER THAN T"}, {26, "due"}}, kF10,
+     0, {{27, "A TERM MUCH LONGER THAN TWENTY-FIVE"}, {26, "due   "}}},
+};
+
+const WalkCase kEraseCases[] = {
+    {"EraseCustomersThenInvoicesThenQuit", &ERASE_DATA_SCREEN, "CCYCIYQ",
+     {{68, "KILL CUSTOMERS"}, {69, "KILL INVOICES"}}, ui::kExitNone},
+    {"EraseReopeningWithdrawsTheRequests", &ERASE_DATA_SCREEN, "Q", {{68, "CUSTOMER FILE"}, {69, "INVOICE FILE"}},
+     ui::kExitNone, 0, {{68, "KILL CUSTOMERS"}, {69, "KILL INVOICES"}}},
+    {"EraseAllAnsweredNo", &ERASE_DATA_SCREEN, "CAN", {}, ui::kExitNone},
+    {"EraseAllAnsweredYes", &ERASE_DATA_SCREEN, "caY", {{68, "KILL CUSTOMERS"}, {69, "KILL INVOICES"}}, ui::kExitNone},
+    {"EraseEscAtTheQuestionIsNo", &ERASE_DATA_SCREEN, "CA<Esc>", {}, kEsc},
+    {"EraseF10AtTheQuestionIsNo", &ERASE_DATA_SCREEN, "CC<F10>", {}, kF10},
+    {"EraseEnterIsRefusedAtTheQuestion", &ERASE_DATA_SCREEN, "CI<Enter>YQ", {{69, "KILL INVOICES"}}, ui::kExitNone,
+     1},
+    {"EraseCustomersThenNoKeepsTheFirstRequest", &ERASE_DATA_SCREEN, "CCYCIN", {{68, "KILL CUSTOMERS"}},
+     ui::kExitNone},
+    {"EraseQuitAtTheChoiceKeepsAll", &ERASE_DATA_SCREEN, "CQx", {}, ui::kExitNone},
+    {"EraseEscAtTheChoiceNamesNothing", &ERASE_DATA_SCREEN, "C<Esc>Y", {}, ui::kExitNone},
+    {"EraseEscAtTheWarningGoesOn", &ERASE_DATA_SCREEN, "<F1>AY", {{68, "KILL CUSTOMERS"}, {69, "KILL INVOICES"}},
+     ui::kExitNone},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeyTexts, FormWalkTest, ::testing::ValuesIn(kKeyTextCases),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(HeaderFooter, FormWalkTest, ::testing::ValuesIn(kHeaderFooterCases),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(CategoriesTerms, FormWalkTest, ::testing::ValuesIn(kCategoryTermCases),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Erase, FormWalkTest, ::testing::ValuesIn(kEraseCases),
+                         [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Numeric, FormWalkTest, ::testing::ValuesIn(kNumericCases),
                          [](const auto& info) { return info.param.name; });

@@ -1,0 +1,64 @@
+// Main menu choice 7: the six lines printed at the bottom of every page
+// (mottos, thank-you messages), stored as typed.
+#include <array>
+#include <string>
+
+#include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kLines = 6;
+constexpr int kWidth = 66;
+
+constexpr std::array<FormField, kLines> kFields = [] {
+  std::array<FormField, kLines> fields{};
+  for (int i = 0; i < kLines; ++i) {
+    const int setting = FOOTER_LINE_1 + i;
+    fields[static_cast<std::size_t>(i)] = {.setting = setting,
+                                           .row = setting - 30,
+                                           .column = 12,
+                                           .width = kWidth,
+                                           .allowed_classes = kAllowEverything,
+                                           .attribute = ui::kAttrNormal};
+  }
+  return fields;
+}();
+
+// Unlike the header screen, PgUp moves on here like any other key, and a
+// line is not drawn again once left.
+constexpr FormOptions kOptions{};
+
+void draw_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 5, 4, 76, ui::kAttrNormal, ui::kAttrNormal);
+  ui::QOX_BOX(6, 1, 15, 80, ui::kAttrNormal, ui::kAttrNormal);
+  for (int i = 0; i < kLines; ++i) {
+    ui::QOX_DISP_AT("Line #" + std::to_string(i + 1) + ":", kFields[static_cast<std::size_t>(i)].row, 3,
+                    ui::kAttrField, 0);
+  }
+  ui::QOX_BOX(19, 9, 21, 72, ui::kAttrNotice, ui::kAttrNormal);
+  ui::QOX_DISP_AT("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
+  int column = 0;
+  ui::QOX_DISP("FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 3, column, ui::kAttrNormal, 0);
+  for (const FormField& field : kFields) {
+    const std::string shown = SETTING(field.setting) + std::string(kWidth, '-');
+    ui::QOX_DISP_AT(shown.substr(0, kWidth), field.row, field.column, ui::kAttrNormal, 0);
+  }
+}
+
+}  // namespace
+
+void PAGE_FOOTER_SCREEN() {
+  draw_screen();
+  RUN_SETTINGS_FORM(kFields, kOptions);
+}
+
+}  // namespace zam::config

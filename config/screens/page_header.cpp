@@ -1,0 +1,60 @@
+// Main menu choice 8: the six lines printed at the top of every page (the
+// firm's name, address and telephone), stored as typed; printing centres them.
+#include <array>
+#include <string>
+
+#include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kLines = 6;
+constexpr int kHintAttribute = 23;  // grey on blue
+
+constexpr std::array<FormField, kLines> kFields = [] {
+  std::array<FormField, kLines> fields{};
+  for (int i = 0; i < kLines; ++i) {
+    const int setting = HEADING_LINE_1 + i;
+    fields[static_cast<std::size_t>(i)] = {.setting = setting,
+                                           .row = setting - 24,
+                                           .column = 2,
+                                           .width = 78,
+                                           .allowed_classes = kAllowEverything,
+                                           .attribute = ui::kAttrField};
+  }
+  return fields;
+}();
+
+// PgUp goes back a line like Up; each line is shown again over grey hyphens.
+constexpr FormOptions kOptions{.up_aliases = {ui::kExitPgUp},
+                               .cover_attribute = ui::kAttrGrey,
+                               .shown_attribute = ui::kAttrNormal};
+
+void draw_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 5, 4, 76, ui::kAttrNormal, ui::kAttrNormal);
+  ui::QOX_BOX(6, 1, 15, 81, ui::kAttrNormal, ui::kAttrNormal);
+  ui::QOX_BOX(19, 9, 21, 72, ui::kAttrNotice, ui::kAttrNormal);
+  int column = 0;
+  ui::QOX_DISP("(All Above Entries Will Be Auto-Centered On ALL Print Outs)", 17, column, kHintAttribute, 0);
+  ui::QOX_DISP_AT("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
+  column = 0;
+  ui::QOX_DISP("HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 3, column, ui::kAttrNormal, 0);
+  for (const FormField& field : kFields) SHOW_FORM_FIELD(field, kOptions);
+}
+
+}  // namespace
+
+void PAGE_HEADER_SCREEN() {
+  draw_screen();
+  RUN_SETTINGS_FORM(kFields, kOptions);
+}
+
+}  // namespace zam::config

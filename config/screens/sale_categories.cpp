@@ -1,0 +1,72 @@
+// Main menu choice 11: the names of the twelve sale categories (category 12
+// is setting 57). Completing the screen stores every name blank-filled to
+// exactly 11 characters; leaving it with F1 or F10 keeps them unfilled.
+#include <array>
+#include <string>
+
+#include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kCategories = 12;
+constexpr int kNameWidth = 11;
+constexpr int kNameColumn = 54;
+
+constexpr int category_setting(int i) { return i < kCategories ? SALE_CATEGORY_1 + i - 1 : SALE_CATEGORY_12; }
+
+constexpr std::array<FormField, kCategories> kFields = [] {
+  std::array<FormField, kCategories> fields{};
+  for (int i = 1; i <= kCategories; ++i) {
+    fields[static_cast<std::size_t>(i - 1)] = {.setting = category_setting(i),
+                                               .row = i + 7,
+                                               .column = kNameColumn,
+                                               .width = kNameWidth,
+                                               .allowed_classes = kAllowEverything,
+                                               .attribute = ui::kAttrField,
+                                               .correct = trim_trailing_blanks};
+  }
+  return fields;
+}();
+
+// F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
+// their scan code.
+constexpr FormOptions kOptions{.answer_leave_key = true};
+
+void draw_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 24, 4, 56, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT(" RENAME ALL SALES CATEGORIES ", 3, 25, ui::kAttrNormal, 0);
+  ui::QOX_BOX(6, 11, 21, 69, ui::kAttrFrame, ui::kAttrNormal);
+  for (int i = 1; i <= kCategories; ++i) {
+    ui::QOX_DISP_AT("Enter New Name For Sales Category #" + std::to_string(i) + ":  -----------", i + 7, 15,
+                    ui::kAttrGrey, 0);
+  }
+  for (const FormField& field : kFields) {
+    std::string& name = SETTING(field.setting);
+    name = name.substr(0, kNameWidth);
+    std::string shown = name;
+    trim_trailing_blanks(shown);
+    ui::QOX_DISP_AT(shown, field.row, field.column, ui::kAttrNormal, 0);
+  }
+}
+
+}  // namespace
+
+void SALE_CATEGORY_SCREEN() {
+  draw_screen();
+  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
+  for (const FormField& field : kFields) {
+    std::string& name = SETTING(field.setting);
+    name.resize(kNameWidth, ' ');
+  }
+}
+
+}  // namespace zam::config

@@ -1,0 +1,115 @@
+// The names of the sales taxes: the primary one always, the secondary one with
+// two taxes. A name may not be empty, and the two may not be equal.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "config/screens/screens.hpp"
+#include "config/settings.hpp"
+#include "ui/line_editor.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kNameWidth = 11;
+constexpr int kPrimaryRow = 13;
+constexpr int kPrimaryColumn = 57;
+constexpr int kSecondaryRow = 17;
+constexpr int kSecondaryColumn = 58;
+constexpr int kMessageRow = 10;
+constexpr int kAllCharacters = -1;
+
+constexpr std::string_view kNameNeeded = "The Sales Tax Fields MUST Be Given A Name For Reference:";
+constexpr std::string_view kNamesEqual = "Each Of The Two Tax Fields MUST Have A Unique Name:";
+
+void centred(std::string_view text, int row, int attribute) {
+  int column = 0;
+  ui::QOX_DISP(text, row, column, attribute, 0);
+}
+
+// Trailing blanks removed, upper case: how a tax name is kept.
+void clean(std::string& name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+}
+
+void refuse(std::string_view message) {
+  ui::SOUND_INVALID();
+  std::string question(message);
+  int column = 0;
+  ui::ASK_YES_NO(question, kMessageRow, column);
+}
+
+// Edits one name in place and shows it cleaned.
+void edit_name(int setting, int row, int column) {
+  std::string& name = SETTING(setting);
+  ui::FIELD_INPUT(name, kNameWidth, row, column, kAllCharacters, 0, ui::kAttrField, ui::EXIT_KEY);
+  clean(name);
+  ui::QOX_DISP_AT(name, row, column, ui::kAttrField, 0);
+}
+
+void draw_names_screen() {
+  ui::QOX_BOX(6, 3, 22, 78, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
+  centred(" SALES TAX NAMES ", 3, ui::kAttrField);
+  centred(" In The Space Below, Please Enter The Name Of Your Sales Tax(es) As ", 8, ui::kAttrField);
+  centred(" You Would Like Them To Appear On Your Invoices, Display Screens And", 9, ui::kAttrField);
+  centred(" Anywhere Else The Tax(es) Are Referred To In This Program.         ", 10, ui::kAttrField);
+  centred("ENTER THE NAME FOR YOUR 'PRIMARY' SALES TAX: -----------", kPrimaryRow, ui::kAttrNormal);
+  centred("(Examples: Sales Tax, Nationl Tax, State Tax, Fed Tax, Etc.)", 14, ui::kAttrGrey);
+  centred("ENTER THE NAME FOR YOUR 'SECONDARY' SALES TAX: -----------", kSecondaryRow, ui::kAttrNormal);
+  centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
+  clean(SETTING(PRIMARY_TAX_NAME));
+  clean(SETTING(SECONDARY_TAX_NAME));
+  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME), kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
+}
+
+}  // namespace
+
+TaxStep TAX_NAMES_SCREEN() {
+  draw_names_screen();
+  const std::string& primary = SETTING(PRIMARY_TAX_NAME);
+  const std::string& secondary = SETTING(SECONDARY_TAX_NAME);
+  for (;;) {
+    edit_name(PRIMARY_TAX_NAME, kPrimaryRow, kPrimaryColumn);
+    if (primary.empty()) {
+      refuse(kNameNeeded);
+      continue;
+    }
+    if (primary == secondary) {
+      // The secondary name is the one to change.
+      refuse(kNamesEqual);
+    } else if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1) {
+      return TaxStep::kBack;
+    } else if (ui::EXIT_KEY == ui::kExitF10) {
+      return TaxStep::kEnd;
+    }
+    if (SETTING(SALES_TAX_COUNT) != "2") return TaxStep::kOnward;
+
+    for (;;) {
+      edit_name(SECONDARY_TAX_NAME, kSecondaryRow, kSecondaryColumn);
+      if (secondary == primary) {
+        refuse(kNamesEqual);
+      } else if (secondary.empty()) {
+        refuse(kNameNeeded);
+      } else {
+        break;
+      }
+    }
+    switch (ui::EXIT_KEY) {
+      case ui::kExitUp:
+      case ui::kExitPgUp: continue;
+      case ui::kExitEsc:
+      case ui::kExitF1: return TaxStep::kBack;
+      case ui::kExitF10: return TaxStep::kEnd;
+      default: return TaxStep::kOnward;
+    }
+  }
+}
+
+}  // namespace zam::config

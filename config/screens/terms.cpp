@@ -1,0 +1,72 @@
+// Main menu choice 13: the ten terms and conditions offered on invoices.
+// Completing the screen stores every term in upper case, blank-filled to
+// exactly 25 characters; leaving it with F1 or F10 keeps them as typed.
+#include <array>
+#include <string>
+
+#include "config/screens/screens.hpp"
+#include "config/screens/settings_form.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr int kTerms = 10;
+constexpr int kTermWidth = 25;
+constexpr int kTermColumn = 46;
+
+constexpr std::array<FormField, kTerms> kFields = [] {
+  std::array<FormField, kTerms> fields{};
+  for (int i = 1; i <= kTerms; ++i) {
+    fields[static_cast<std::size_t>(i - 1)] = {.setting = TERMS_1 + i - 1,
+                                               .row = i + 7,
+                                               .column = kTermColumn,
+                                               .width = kTermWidth,
+                                               .allowed_classes = kAllowEverything,
+                                               .attribute = ui::kAttrField,
+                                               .correct = trim_trailing_blanks};
+  }
+  return fields;
+}();
+
+// F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
+// their scan code.
+constexpr FormOptions kOptions{.answer_leave_key = true};
+
+void draw_screen() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 22, 4, 57, ui::kAttrFrame, ui::kAttrNormal);
+  int column = 0;
+  ui::QOX_DISP(" CHANGE THE TERMS & CONDITIONS ", 3, column, ui::kAttrNormal, 0);
+  ui::QOX_BOX(7, 7, 18, 75, ui::kAttrFrame, ui::kAttrNormal);
+  for (int i = 1; i <= kTerms; ++i) {
+    ui::QOX_DISP_AT("Enter New Terms For Selection #" + std::to_string(i) + ":", i + 7, 11, ui::kAttrGrey, 0);
+  }
+  for (const FormField& field : kFields) {
+    std::string& term = SETTING(field.setting);
+    trim_trailing_blanks(term);
+    term = term.substr(0, kTermWidth);
+    ui::QOX_DISP_AT(term, field.row, field.column, ui::kAttrNormal, 0);
+  }
+}
+
+}  // namespace
+
+void TERMS_SCREEN() {
+  draw_screen();
+  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
+  for (const FormField& field : kFields) {
+    std::string& term = SETTING(field.setting);
+    for (char& c : term) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    term.resize(kTermWidth, ' ');
+  }
+}
+
+}  // namespace zam::config
