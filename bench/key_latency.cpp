@@ -180,7 +180,7 @@ int main() {
   }
   report("line editor (SINPUT) over the main menu, one character typed", editor, true);
   std::printf("  lone Esc to screen %6.1f ms  (recognised after %d ms without a further byte)\n", esc_ms,
-              zam::terminal::kLoneEscMs);
+              zam::platform::kDefaultEscDelayMs);
 
   char dir_template[] = "/tmp/zam-key-latency-XXXXXX";
   const char* dir = mkdtemp(dir_template);

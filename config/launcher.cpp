@@ -86,7 +86,9 @@ LaunchResult LAUNCH(const std::string& program) {
   platform::set_cursor_position(kParkRow, kParkColumn);
   platform::show_cursor(false);
 
-  const int start_status = platform::START_PROGRAM(program);
+  // The file the exists test found, as it is spelled on disk: the host does not
+  // fold letter case as the file services do.
+  const int start_status = platform::START_PROGRAM(files::stored_file_name(program));
   if (start_status == 0) {
     values.outcome = RunOutcome::kHandedOver;
     return LaunchResult::kStarted;

@@ -78,6 +78,10 @@ int status_from_errno(int error_number);
 
 // The host path a DOS name maps to ("" with status when the drive is unknown).
 std::string host_path(std::string_view dos_name, int& status);
+// The DOS name with its last part spelled as the existing file is stored
+// ("zam.exe" for "ZAM.EXE" when only that exists); the name as given when no
+// file or more than one differs from it only in letter case.
+std::string stored_file_name(std::string_view dos_name);
 
 // DOS wildcard match of one file name against a pattern ('*' and '?'), ignoring
 // the case of ASCII letters; "*.*" matches every name (FIND_FIRST's rule).

@@ -50,6 +50,12 @@ std::uint8_t g_lock_flags = 0;
 // A key taken from the backend by key_waiting() and not yet read.
 std::optional<Key> g_peeked;
 
+// The tick count when the screen was last brought up to date. A program that
+// polls the keyboard during long work gets the screen brought up to date at
+// most once a tick (18.2 times a second), so a notice drawn before the work is
+// seen without each poll costing a frame.
+std::optional<std::uint32_t> g_presented_at;
+
 // The console cursor may stand just past column 80: the next character then
 // starts a new line first (a line of exactly 80 characters does not add a blank one).
 bool g_wrap_pending = false;
@@ -134,6 +140,7 @@ void Backend::flush_keys() {
 void install_backend(Backend* backend) {
   g_backend = backend != nullptr ? backend : &g_no_display;
   g_peeked.reset();
+  g_presented_at.reset();
 }
 
 Backend& backend() { return *g_backend; }
@@ -145,7 +152,10 @@ void reset_screen() {
   g_wrap_pending = false;
 }
 
-void present() { g_backend->present(g_screen); }
+void present() {
+  g_presented_at = g_backend->tick_count();
+  g_backend->present(g_screen);
+}
 
 // --- Video ---------------------------------------------------------------------
 
@@ -268,6 +278,7 @@ void WAIT_KEY(int& character, int& scan) {
 }
 
 bool key_waiting() {
+  if (!g_presented_at || *g_presented_at != g_backend->tick_count()) present();
   if (g_peeked) return true;
   Key raw;
   if (!g_backend->poll_key(raw)) return false;

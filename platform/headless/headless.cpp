@@ -150,7 +150,10 @@ std::string HeadlessBackend::row_bytes(int row) {
 
 // --- Backend ---------------------------------------------------------------------
 
-void HeadlessBackend::present(const platform::Screen&) { ++presents_; }
+void HeadlessBackend::present(const platform::Screen& screen) {
+  ++presents_;
+  presented_ = screen;
+}
 
 bool HeadlessBackend::poll_key(platform::Key& key) {
   if (typeahead_.empty() && !idle_) return false;

@@ -63,6 +63,8 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
   // Status start_program returns (0: recorded as started).
   void set_start_result(int status) { start_result_ = status; }
   int presents() const { return presents_; }
+  // The screen as it was last brought up to date (what a user would see).
+  const platform::Screen& presented() const { return presented_; }
 
   // --- printers (n = 1..3)
   const std::string& printer_bytes(int n) const;
@@ -114,6 +116,7 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
   std::vector<std::string> started_;
   int start_result_ = 0;
   int presents_ = 0;
+  platform::Screen presented_{};
   std::uint32_t ticks_ = 0;
   std::array<std::string, 3> printed_{};
   std::array<int, 3> closes_{};

@@ -7,9 +7,14 @@
 // Lines may end in CR LF or LF. Keys and the words of the values are
 // case-insensitive; values are trimmed. An unknown key, a line without '=' or
 // a bad value leaves the default in place and adds one warning.
+//
+// The file is opened without blocking and read only when it is a regular file,
+// so a named pipe or a device named HOST.CNF can never hold the program up at
+// start; such a file is reported and the defaults are used.
 #include "platform/host/host_config.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,6 +104,18 @@ std::string printable(std::string_view text) {
   return out;
 }
 
+// A delay in milliseconds, 0..kMaxEscDelayMs, written as plain digits.
+std::optional<int> esc_delay_value(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int ms = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    ms = ms * 10 + (c - '0');
+  }
+  if (ms > kMaxEscDelayMs) return std::nullopt;
+  return ms;
+}
+
 struct Parser {
   HostConfig& config;
   const std::string& package_dir;
@@ -175,6 +192,9 @@ struct Parser {
       if (word == "YES") config.set_clock = true;
       else if (word == "NO") config.set_clock = false;
       else bad_value(key, value);
+    } else if (key == "ESC_DELAY") {
+      if (const auto ms = esc_delay_value(value)) config.esc_delay_ms = *ms;
+      else bad_value(key, value);
     } else if (key == "BLINK") {
       if (word == "BLINK") config.blink = BlinkMode::kBlink;
       else if (word == "BRIGHT") config.blink = BlinkMode::kBright;
@@ -198,12 +218,19 @@ std::string current_directory() {
   }
 }
 
-// The text of ./HOST.CNF; nullopt when there is none. A file that exists but
-// cannot be read is reported through warning.
+// The text of ./HOST.CNF; nullopt when there is none or it is refused. A
+// file that exists but cannot be read, or is not a regular file, is reported
+// through warning.
 std::optional<std::string> read_host_file(std::string& warning) {
-  const int fd = ::open("HOST.CNF", O_RDONLY | O_CLOEXEC);
+  const int fd = ::open("HOST.CNF", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) warning = std::string("HOST.CNF cannot be read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    warning = "HOST.CNF is not a regular file; the built-in settings are used";
+    ::close(fd);
     return std::nullopt;
   }
   std::string text;
@@ -225,6 +252,18 @@ std::optional<std::string> read_host_file(std::string& warning) {
   }
   ::close(fd);
   return text;
+}
+
+// ESCDELAY, the variable terminal programs commonly read for the same delay.
+void apply_environment(HostConfig& config) {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr) return;
+  if (const auto ms = esc_delay_value(trim(value))) {
+    config.esc_delay_ms = *ms;
+  } else {
+    config.warnings.push_back("ESCDELAY is not a number of milliseconds from 0 to 10000: \"" + printable(value) +
+                              "\"; it is ignored");
+  }
 }
 
 std::optional<HostConfig>& current() {
@@ -283,8 +322,11 @@ const HostConfig& host_config() {
   if (!config) {
     std::string warning;
     const std::optional<std::string> text = read_host_file(warning);
-    config = parse_host_config(text ? *text : std::string(), current_directory());
+    const std::string package_dir = current_directory();
+    config = parse_host_config(text ? *text : std::string(), package_dir);
+    if (text) config->source = package_dir + (package_dir.back() == '/' ? "" : "/") + "HOST.CNF";
     if (!warning.empty()) config->warnings.insert(config->warnings.begin(), warning);
+    apply_environment(*config);
     note_warnings(config->warnings);
   }
   return *config;

@@ -27,7 +27,28 @@ struct Record {
 
 constexpr int kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
 
+// Every program that carries this backend carries this text, which is how a
+// program of ours is told from any other before the hand-over.
+constexpr char kMarker[] = "\x01ZAM2 terminal hand-over, cells and lock flags v1\x01";
+
 }  // namespace
+
+bool carries_handover_marker(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool found = false;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      found = memmem(map, size, kMarker, sizeof kMarker - 1) != nullptr;
+      munmap(map, size);
+    }
+  }
+  ::close(fd);
+  return found;
+}
 
 int publish_handover(const HandoverState& state) {
   const int fd = memfd_create("zam-handover", MFD_ALLOW_SEALING);  // no CLOEXEC: it crosses execv

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/pc.hpp"
 
@@ -28,6 +29,11 @@ struct HandoverState {
 int publish_handover(const HandoverState& state);
 // Undoes publish_handover when the next program could not be started.
 void withdraw_handover(int fd);
+// True when the program file at path carries the hand-over marker, the text
+// that every program built with this backend holds: such a program takes the
+// terminal as it is (raw, alternate screen) and the state above. Any other
+// program gets the terminal restored first.
+bool carries_handover_marker(const std::string& path);
 // Takes the state the previous program left (closing it and clearing the
 // variable); nothing when this program was started some other way.
 std::optional<HandoverState> adopt_handover();

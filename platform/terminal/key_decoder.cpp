@@ -124,7 +124,8 @@ std::optional<Key> alt_of_char(std::uint8_t c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
     return keys::alt_key(static_cast<char>(c));
   }
-  if (c >= 1 && c <= 26) return keys::alt_key(static_cast<char>('a' + c - 1));  // Ctrl+Alt+letter
+  // Backspace, Enter and Tab send the control codes of Ctrl+H, Ctrl+M and
+  // Ctrl+I, so with Alt they are those keys before they are Ctrl+Alt+letters.
   switch (c) {
     case '-': return keys::extended(130);
     case '=': return keys::extended(131);
@@ -133,8 +134,19 @@ std::optional<Key> alt_of_char(std::uint8_t c) {
     case '\t': return keys::extended(165);
     default: break;
   }
+  if (c >= 1 && c <= 26) return keys::alt_key(static_cast<char>('a' + c - 1));  // Ctrl+Alt+letter
   if (c > ' ' && c < 0x7F) return keys::extended(keys::scan_code_for_char(c));
   return std::nullopt;
+}
+
+// A character that came as text (UTF-8, CSI u): its code page 437 byte. The
+// PC's pictures of the control codes (a bullet, a note, an arrow) are text
+// when they arrive, not the Enter, Esc or Backspace keys whose codes they
+// share, so they are dropped, as are characters the code page lacks.
+std::optional<Key> typed_character(char32_t code) {
+  const int byte = platform::unicode_to_cp437(code);
+  if (byte < 0x20) return std::nullopt;
+  return Key{static_cast<std::uint8_t>(byte), 0};
 }
 
 Key plain_char(std::uint8_t c) {
@@ -155,9 +167,7 @@ std::optional<Key> code_point_key(long code, int mods) {
     if (c == 27) return keys::kEsc;
     return plain_char(c);
   }
-  const int byte = platform::unicode_to_cp437(static_cast<char32_t>(code));
-  if (byte < 0) return std::nullopt;
-  return Key{static_cast<std::uint8_t>(byte), 0};
+  return typed_character(static_cast<char32_t>(code));
 }
 
 enum class Parse { kDone, kIncomplete };
@@ -355,9 +365,7 @@ Step parse_utf8(std::string_view b, bool at_timeout) {
     if ((c & 0xC0) != 0x80) return done(k, std::nullopt);  // broken: drop, the byte starts anew
     code = (code << 6) | (c & 0x3F);
   }
-  const int byte = platform::unicode_to_cp437(code);
-  if (byte < 0) return done(need, std::nullopt);
-  return done(need, Key{static_cast<std::uint8_t>(byte), 0});
+  return done(need, typed_character(code));
 }
 
 }  // namespace

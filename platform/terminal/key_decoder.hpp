@@ -22,16 +22,13 @@
 
 namespace zam::terminal {
 
-// A lone ESC is the Esc key once no further byte came for this long.
-inline constexpr int kLoneEscMs = 25;
-
 struct DecodedKeys {
   std::vector<platform::Key> keys;
   // Bytes used; the rest is the start of an unfinished sequence or character.
   std::size_t consumed = 0;
 };
 
-// at_timeout: no byte followed for kLoneEscMs, so an unfinished sequence is
+// at_timeout: no byte followed for the lone-Esc delay (HOST.CNF's ESC_DELAY), so an unfinished sequence is
 // taken as it stands (ESC alone is Esc, ESC + one byte is Alt+that key, any
 // longer fragment is dropped) and everything is consumed.
 DecodedKeys decode_keys(std::string_view bytes, bool at_timeout);

@@ -5,20 +5,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <exception>
 
 #include "platform/host/host_config.hpp"
 #include "platform/terminal/handover.hpp"
 #include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/signals.hpp"
 
 namespace zam::terminal {
 
@@ -26,99 +22,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every program that carries this backend carries this text, which is how a
-// program of ours is told from any other before the hand-over.
-constexpr char kOurMarker[] = "\x01ZAM2 terminal hand-over, cells and lock flags v1\x01";
-
 constexpr char kEnterScreen[] = "\x1b[?1049h";
 // Autowrap off, normal cursor keys, numeric keypad, no bracketed paste.
 constexpr char kTerminalModes[] = "\x1b[?7l\x1b[?1l\x1b>\x1b[?2004l";
-constexpr char kRestore[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
-constexpr std::size_t kMaxQueuedKeys = 64;
-
-// What the signal handlers need, set while the terminal is ours.
-volatile sig_atomic_t g_active = 0;
-int g_in_fd = 0;
-int g_out_fd = 1;
-termios g_original{};
-std::array<int, 2> g_wake{-1, -1};
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_continued = 0;
-
-constexpr std::array<int, 9> kFatalSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                           SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-std::array<struct sigaction, 9> g_old_fatal{};
-struct sigaction g_old_winch {}, g_old_cont {}, g_old_tstp {};
-bool g_handlers_installed = false;
-
-// Async-signal-safe: put the terminal back as it was found.
-void restore_now() {
-  if (g_active == 0) return;
-  g_active = 0;
-  const char* p = kRestore;
-  std::size_t left = sizeof kRestore - 1;
-  while (left > 0) {
-    const ssize_t n = ::write(g_out_fd, p, left);
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  tcsetattr(g_in_fd, TCSANOW, &g_original);
-}
-
-void wake_main_loop() {
-  if (g_wake[1] >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_wake[1], &byte, 1);
-  }
-}
-
-void on_fatal(int sig) {
-  const int saved = errno;
-  restore_now();
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) sigaction(sig, &g_old_fatal[i], nullptr);
-  }
-  errno = saved;
-  // Raised again for the old disposition, which gets it when this handler
-  // returns (the signal is blocked until then). A real fault would also come
-  // back by itself, but a crash signal sent with kill would not: the program
-  // must not go on running on a terminal that is no longer raw.
-  raise(sig);
-}
-
-void on_winch(int) {
-  g_resized = 1;
-  wake_main_loop();
-}
-
-void on_cont(int) {
-  g_continued = 1;
-  wake_main_loop();
-}
-
-void on_tstp(int) {
-  const int saved = errno;
-  const bool was_active = g_active != 0;
-  restore_now();
-  if (was_active) g_continued = 1;
-  raise(SIGSTOP);
-  errno = saved;
-}
-
-void restore_at_exit() { restore_now(); }
-
-std::terminate_handler g_previous_terminate = nullptr;
-void restore_on_terminate() {
-  restore_now();
-  if (g_previous_terminate != nullptr) g_previous_terminate();
-  std::abort();
-}
+// The keyboard buffer holds a full screen of typing (a paste into the longest
+// fields); beyond that keys are refused with a beep, as the PC's buffer does.
+constexpr std::size_t kMaxQueuedKeys = platform::kScreenRows * platform::kScreenCols;
+// The PC's buffer-full beep: the bell's 896 Hz, shorter.
+constexpr platform::Tone kBufferFullTone{896, 2};
 
 int status_from_exec_errno(int error_number) {
   switch (error_number) {
@@ -156,18 +67,9 @@ int TerminalBackend::start() {
   } else if (tcgetattr(in_fd_, &original_) != 0) {
     return kStartTerminalError;
   }
-  if (g_wake[0] < 0 && pipe2(g_wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) return kStartTerminalError;
-
-  g_in_fd = in_fd_;
-  g_out_fd = out_fd_;
-  g_original = original_;
-  static bool exit_hooks = false;
-  if (!exit_hooks) {
-    std::atexit(restore_at_exit);
-    g_previous_terminate = std::set_terminate(restore_on_terminate);
-    exit_hooks = true;
-  }
-  install_signals();
+  esc_delay_ms_ = config.esc_delay_ms;
+  if (!signals::prepare(in_fd_, out_fd_, original_)) return kStartTerminalError;
+  signals::install_handlers();
   enter_raw(!adopted_);
   query_size();
   // The screen stays as the previous program left it unless the terminal changed size meanwhile.
@@ -186,7 +88,7 @@ void TerminalBackend::shutdown() {
   started_ = false;
   if (speaker_) speaker_->stop();
   leave_raw();
-  restore_signals();
+  signals::restore_handlers();
   if (&platform::backend() == this) platform::install_backend(nullptr);
 }
 
@@ -202,7 +104,7 @@ void TerminalBackend::enter_raw(bool alternate_screen) {
   raw.c_cc[VMIN] = 0;  // reads return at once; poll does the waiting
   raw.c_cc[VTIME] = 0;
   tcsetattr(in_fd_, TCSANOW, &raw);
-  g_active = 1;
+  signals::mark_raw();
   std::string modes;
   if (alternate_screen) modes += kEnterScreen;
   modes += kTerminalModes;
@@ -210,41 +112,9 @@ void TerminalBackend::enter_raw(bool alternate_screen) {
 }
 
 void TerminalBackend::leave_raw() {
-  if (g_active == 0) return;
+  if (!signals::terminal_is_raw()) return;
   tcdrain(out_fd_);
-  restore_now();
-}
-
-void TerminalBackend::install_signals() {
-  if (g_handlers_installed) return;
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = on_fatal;
-  action.sa_flags = 0;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &action, &g_old_fatal[i]);
-    // A signal the program was started to ignore (nohup) stays ignored.
-    if (g_old_fatal[i].sa_handler == SIG_IGN && (g_old_fatal[i].sa_flags & SA_SIGINFO) == 0) {
-      sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
-    }
-  }
-  action.sa_handler = on_winch;
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, &g_old_winch);
-  action.sa_handler = on_cont;
-  sigaction(SIGCONT, &action, &g_old_cont);
-  action.sa_handler = on_tstp;
-  sigaction(SIGTSTP, &action, &g_old_tstp);
-  g_handlers_installed = true;
-}
-
-void TerminalBackend::restore_signals() {
-  if (!g_handlers_installed) return;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
-  sigaction(SIGWINCH, &g_old_winch, nullptr);
-  sigaction(SIGCONT, &g_old_cont, nullptr);
-  sigaction(SIGTSTP, &g_old_tstp, nullptr);
-  g_handlers_installed = false;
+  signals::restore_terminal();
 }
 
 void TerminalBackend::write_out(const std::string& bytes) {
@@ -275,14 +145,12 @@ void TerminalBackend::query_size() {
 
 void TerminalBackend::handle_events() {
   bool repaint = false;
-  if (g_continued != 0) {
+  if (signals::take_continued()) {
     enter_raw(true);
-    g_continued = 0;
     renderer_.invalidate();
     repaint = true;
   }
-  if (g_resized != 0) {
-    g_resized = 0;
+  if (signals::take_resized()) {
     query_size();
     renderer_.invalidate();
     repaint = true;
@@ -293,30 +161,35 @@ void TerminalBackend::handle_events() {
 void TerminalBackend::decode_pending(bool at_timeout) {
   const DecodedKeys decoded = decode_keys(pending_, at_timeout);
   pending_.erase(0, decoded.consumed);
+  bool refused = false;
   for (const platform::Key& key : decoded.keys) {
-    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);  // a full buffer drops keys, as the PC's does
+    if (keys_.size() < kMaxQueuedKeys) {
+      keys_.push_back(key);
+    } else {
+      refused = true;
+    }
   }
+  if (refused && speaker_) speaker_->play(std::span<const platform::Tone>(&kBufferFullTone, 1));
+}
+
+int TerminalBackend::esc_delay_left() const {
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pending_since_).count();
+  return static_cast<int>(std::max<long long>(0, esc_delay_ms_ - waited));
+}
+
+int TerminalBackend::poll_timeout(int timeout_ms) const {
+  if (pending_.empty()) return timeout_ms;
+  const int left = esc_delay_left();
+  return timeout_ms < 0 || timeout_ms > left ? left : timeout_ms;
 }
 
 void TerminalBackend::pump(int timeout_ms) {
-  if (!pending_.empty()) {
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pending_since_).count();
-    const int left = static_cast<int>(std::max<long long>(0, kLoneEscMs - waited));
-    if (left == 0) {
-      decode_pending(true);
-    } else if (timeout_ms < 0 || timeout_ms > left) {
-      timeout_ms = left;
-    }
-  }
-  std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}}};
-  const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
-  if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
-    char drain[64];
-    while (::read(g_wake[0], drain, sizeof drain) > 0) {
-    }
-  }
+  if (!pending_.empty() && esc_delay_left() == 0) decode_pending(true);
+  std::array<pollfd, 2> fds{{{in_fd_, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}}};
+  const int ready = ::poll(fds.data(), fds.size(), poll_timeout(timeout_ms));
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) signals::drain_wake();
   handle_events();
+  bool got = false;
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
     char buffer[512];
     for (;;) {
@@ -324,17 +197,20 @@ void TerminalBackend::pump(int timeout_ms) {
       if (n <= 0) break;
       pending_.append(buffer, static_cast<std::size_t>(n));
       pending_since_ = Clock::now();
+      got = true;
     }
-    decode_pending(false);
-  } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    // The terminal went away: nobody is left to answer, so the program ends.
+    if (got) decode_pending(false);
+  }
+  // The terminal went away. In raw mode a read of nothing is no end of file,
+  // so the hang-up is told by poll alone (with POLLIN too, and reads of 0, on
+  // a pseudo-terminal whose other side closed). What was typed before it is
+  // taken first; then the program ends as SIGHUP ends it, also when it was
+  // started to ignore SIGHUP: nobody is left to answer.
+  if (!got && ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     shutdown();
-    std::exit(1);
+    signals::end_as_by(SIGHUP);
   }
-  if (!pending_.empty() &&
-      Clock::now() - pending_since_ >= std::chrono::milliseconds(kLoneEscMs)) {
-    decode_pending(true);
-  }
+  if (!pending_.empty() && esc_delay_left() == 0) decode_pending(true);
 }
 
 void TerminalBackend::present(const platform::Screen& screen) {
@@ -342,18 +218,23 @@ void TerminalBackend::present(const platform::Screen& screen) {
   write_out(renderer_.render(screen));
 }
 
-bool TerminalBackend::poll_key(platform::Key& key) {
-  pump(0);
-  if (keys_.empty()) return false;
+bool TerminalBackend::take_key(platform::Key& key) {
+  // While the enlarge notice is up the user cannot see what keys would do:
+  // they wait in the buffer until the screen is shown again.
+  if (keys_.empty() || renderer_.too_small()) return false;
   key = keys_.front();
   keys_.pop_front();
   return true;
 }
 
+bool TerminalBackend::poll_key(platform::Key& key) {
+  pump(0);
+  return take_key(key);
+}
+
 platform::Key TerminalBackend::wait_key() {
-  while (keys_.empty()) pump(-1);
-  const platform::Key key = keys_.front();
-  keys_.pop_front();
+  platform::Key key;
+  while (!take_key(key)) pump(-1);
   return key;
 }
 
@@ -381,27 +262,10 @@ void TerminalBackend::play(std::span<const platform::Tone> tones) {
   if (speaker_) speaker_->play(tones);
 }
 
-bool TerminalBackend::ours(const std::string& path) const {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool found = false;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto size = static_cast<std::size_t>(st.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map != MAP_FAILED) {
-      found = memmem(map, size, kOurMarker, sizeof kOurMarker - 1) != nullptr;
-      munmap(map, size);
-    }
-  }
-  ::close(fd);
-  return found;
-}
-
 int TerminalBackend::start_program(const std::string& name) {
   const std::string path = "./" + name;
   if (::access(path.c_str(), F_OK) != 0) return status_from_exec_errno(errno);
-  const bool hand_over = started_ && ours(path);
+  const bool hand_over = started_ && carries_handover_marker(path);
   tcdrain(out_fd_);
   if (speaker_) speaker_->stop();
 
@@ -425,7 +289,7 @@ int TerminalBackend::start_program(const std::string& name) {
     // now, on the normal screen, since exec skips the report at exit.
     platform::report_host_config_warnings(stderr);
   }
-  restore_signals();
+  signals::restore_handlers();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -437,7 +301,7 @@ int TerminalBackend::start_program(const std::string& name) {
   // Still here: take the terminal back so the program can say what happened.
   withdraw_handover(state_fd);
   if (started_) {
-    install_signals();
+    signals::install_handlers();
     if (!keep_terminal) {
       enter_raw(true);
       renderer_.invalidate();

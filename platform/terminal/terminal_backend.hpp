@@ -41,6 +41,7 @@
 #include <string>
 
 #include "platform/pc.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/host/sound.hpp"
 #include "platform/terminal/renderer.hpp"
 
@@ -80,16 +81,20 @@ class TerminalBackend final : public platform::Backend {
  private:
   void enter_raw(bool alternate_screen);
   void leave_raw();
-  void install_signals();
-  void restore_signals();
   void write_out(const std::string& bytes);
   // Reads what the terminal has sent, waiting at most timeout_ms (-1: until
-  // something happens); decodes keys and handles resizes and SIGCONT.
+  // something happens); decodes keys and handles resizes and SIGCONT. A
+  // terminal that hangs up ends the program here.
   void pump(int timeout_ms);
+  // What is left of the lone-Esc delay of the pending bytes, and timeout_ms
+  // cut to it when bytes are pending.
+  int esc_delay_left() const;
+  int poll_timeout(int timeout_ms) const;
   void decode_pending(bool at_timeout);
   void handle_events();
   void query_size();
-  bool ours(const std::string& path) const;
+  // The next key of the buffer, unless the screen cannot be seen.
+  bool take_key(platform::Key& key);
 
   int in_fd_;
   int out_fd_;
@@ -100,6 +105,7 @@ class TerminalBackend final : public platform::Backend {
   std::unique_ptr<platform::Speaker> speaker_;
   std::string pending_;  // bytes of an unfinished key sequence
   std::chrono::steady_clock::time_point pending_since_{};
+  int esc_delay_ms_ = platform::kDefaultEscDelayMs;
   std::deque<platform::Key> keys_;
   std::chrono::steady_clock::time_point epoch_;
 };

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Programs, LeaveTest,
                                            LeaveCase{"Choice6", "6", kConvertProgram}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LauncherTest, AProgramStoredInOtherLetterCaseIsStartedUnderItsOwnName) {
+  make_program("zam.exe");
+  key(keys::function_key(10));
+  MAIN_MENU();
+  EXPECT_EQ(pc().started_programs(), std::vector<std::string>{"zam.exe"});
+  EXPECT_EQ(main_module().outcome, RunOutcome::kHandedOver);
+  expect_loading_notice("ZAM.EXE");
+}
+
 TEST_F(LauncherTest, InventoryRequestCarriesTheFourFormatSettings) {
   make_program("ZAMTWO.EXE");
   // Settings come in through DYN.CNF: 61 filler lines, then entries 62..65.

@@ -1,7 +1,14 @@
 // The HOST.CNF reader: a table of texts and what each must give, and the
 // once-per-run reading of ./HOST.CNF.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "tests/fileservices/fixture.hpp"
 
@@ -29,6 +36,7 @@ TEST(HostConfigParse, Defaults) {
   EXPECT_EQ(config.sound, SoundMode::kAuto);
   EXPECT_FALSE(config.set_clock);  // setting the clock is opt-in
   EXPECT_EQ(config.blink, BlinkMode::kBlink);
+  EXPECT_EQ(config.esc_delay_ms, 25);
   EXPECT_TRUE(config.warnings.empty());
   EXPECT_EQ(config.package_dir, kPackage);
 }
@@ -104,6 +112,10 @@ TEST(HostConfigParse, Cases) {
        6},
       {"out-of-range letters and ports are unknown keys", "DRIVE_G = /x\nLPT4 = NONE\nDRIVE_ = /y\n",
        [](const HostConfig& c) { EXPECT_FALSE(c.drives[0].configured); }, 3},
+      {"lone-Esc delay", "ESC_DELAY = 150\n", [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 150); }},
+      {"lone-Esc delay of nothing", "ESC_DELAY = 0\n", [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 0); }},
+      {"bad lone-Esc delays keep 25 ms", "ESC_DELAY = -5\nESC_DELAY = 10001\nESC_DELAY = 2s\nESC_DELAY = 99999999999\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 25); }, 4},
       {"a line without '='", "SOUND OFF\n", [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kAuto); }, 1},
       {"key with blanks around and empty value", "  BLINK   =   \n",
        [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kBlink); }, 1},
@@ -126,6 +138,14 @@ TEST(HostConfigParse, OddBytesNeverBreakIt) {
 
 using HostConfigFile = zam::files::testing::PackageDir;
 
+// Tells the warnings of this run to nobody (they would be written at exit).
+void discard_warnings() {
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return;
+  report_host_config_warnings(out);
+  std::fclose(out);
+}
+
 TEST_F(HostConfigFile, ReadOnceFromThePackageDirectory) {
   write_file(dir_ / "HOST.CNF", "SOUND = OFF\r\nDRIVE_A = floppy\r\nWHAT = EVER\r\n");
   reload_host_config();
@@ -140,10 +160,81 @@ TEST_F(HostConfigFile, ReadOnceFromThePackageDirectory) {
   reload_host_config();
   EXPECT_EQ(host_config().sound, SoundMode::kBell);
 
+  EXPECT_EQ(host_config().source, std::filesystem::current_path().string() + "/HOST.CNF");
+
   std::filesystem::remove(dir_ / "HOST.CNF");
   reload_host_config();
   EXPECT_EQ(host_config().sound, SoundMode::kAuto);
   EXPECT_TRUE(host_config().warnings.empty());
+  EXPECT_EQ(host_config().source, "");
+}
+
+// ESCDELAY, as terminal programs read it, is the user's own setting for this
+// login: it wins over the package's ESC_DELAY. A bad one is told and ignored.
+TEST_F(HostConfigFile, EscDelayFromTheEnvironmentOverridesTheFile) {
+  struct Case {
+    const char* env;  // nullptr: unset
+    int delay;
+    std::size_t warnings;
+  };
+  const Case cases[] = {{nullptr, 80, 0}, {"400", 400, 0}, {" 0 ", 0, 0}, {"fast", 80, 1}, {"", 80, 1}};
+  write_file(dir_ / "HOST.CNF", "ESC_DELAY = 80\n");
+  const char* saved = std::getenv("ESCDELAY");
+  const std::string saved_value = saved != nullptr ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env != nullptr ? c.env : "unset");
+    if (c.env != nullptr) {
+      ::setenv("ESCDELAY", c.env, 1);
+    } else {
+      ::unsetenv("ESCDELAY");
+    }
+    reload_host_config();
+    EXPECT_EQ(host_config().esc_delay_ms, c.delay);
+    EXPECT_EQ(host_config().warnings.size(), c.warnings);
+  }
+  if (saved != nullptr) {
+    ::setenv("ESCDELAY", saved_value.c_str(), 1);
+  } else {
+    ::unsetenv("ESCDELAY");
+  }
+  discard_warnings();
+}
+
+// A named pipe (or any other non-regular file) named HOST.CNF is refused at
+// once with a warning, not waited on. If the reader blocked, a helper opens
+// the pipe's other end after a few seconds so the test fails instead of hanging.
+TEST_F(HostConfigFile, APipeOrDirectoryInItsPlaceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "HOST.CNF").c_str(), 0600), 0);
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool rescued = false;
+  std::thread rescue([&] {
+    std::unique_lock lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+    rescued = true;
+    lock.unlock();
+    const int fd = ::open((dir_ / "HOST.CNF").c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+  });
+  reload_host_config();
+  const HostConfig config = host_config();
+  {
+    std::lock_guard lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  rescue.join();
+  EXPECT_FALSE(rescued) << "HOST.CNF as a pipe held the program up";
+  EXPECT_EQ(config.sound, SoundMode::kAuto);
+  EXPECT_EQ(config.source, "");
+  EXPECT_TRUE(has_warning(config, "HOST.CNF is not a regular file"));
+
+  std::filesystem::remove(dir_ / "HOST.CNF");
+  std::filesystem::create_directory(dir_ / "HOST.CNF");
+  reload_host_config();
+  EXPECT_TRUE(has_warning(host_config(), "HOST.CNF is not a regular file"));
+  discard_warnings();
 }
 
 // Unknown keys and bad values are told to the user once per run (at the end

@@ -73,6 +73,24 @@ TEST_F(KeyboardTest, PolledKeysArriveOnceTheProgramPauses) {
   EXPECT_EQ(be.keys_left(), 0u);
 }
 
+// Long work that only polls the keyboard (a printout checking for Esc) still
+// shows what it drew before it started, but polling in a tight loop costs at
+// most one update per clock tick.
+TEST_F(KeyboardTest, PollingBringsTheScreenUpToDateOncePerTick) {
+  WRITE_TEXT("Press Esc to stop", 12, 1, 15);
+  EXPECT_FALSE(key_waiting());
+  EXPECT_EQ(be.presented().at(12, 1).ch, 'P');
+
+  WRITE_TEXT("Printing", 13, 1, 15);
+  const int before = be.presents();
+  for (int i = 0; i < 1000; ++i) key_waiting();
+  EXPECT_EQ(be.presents(), before);  // the same tick: no new frame
+  be.advance_ticks(1);
+  EXPECT_FALSE(key_waiting());
+  EXPECT_EQ(be.presents(), before + 1);
+  EXPECT_EQ(be.presented().at(13, 1).ch, 'P');
+}
+
 TEST_F(KeyboardTest, EndlessPollingWithoutKeysFailsInsteadOfHanging) {
   EXPECT_THROW(
       {

@@ -42,6 +42,11 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Alt+1", "\x1b" "1", {0, 120}},
       {"Alt+9", "\x1b" "9", {0, 128}},
       {"Alt+0", "\x1b" "0", {0, 129}},
+      {"Alt+Tab", "\x1b\t", {0, 165}},
+      {"Alt+Enter", "\x1b\r", {0, 28}},
+      {"Alt+Backspace BS", "\x1b\x08", {0, 14}},
+      {"Alt+Backspace DEL", "\x1b\x7f", {0, 14}},
+      {"Ctrl+Alt+D", "\x1b\x04", {0, 32}},
       // xterm / tmux.
       {"Up", "\x1b[A", keys::kUp},
       {"Down", "\x1b[B", keys::kDown},
@@ -111,6 +116,18 @@ TEST(KeyDecoder, CharactersTheCodePageLacksAreDropped) {
   EXPECT_TRUE(decode_all("\xe2\x82\xac").empty());  // euro sign
   EXPECT_TRUE(decode_all("\xff").empty());          // not UTF-8 at all
   EXPECT_EQ(decode_all("\xe2\x82\xac" "a").size(), 1u);
+}
+
+// The PC's pictures of the control codes, pasted or typed as text, are not the
+// keys whose codes they share: a pasted arrow is no Esc, a note no Enter.
+TEST(KeyDecoder, PicturesOfControlCodesAreDroppedNotTakenAsKeys) {
+  // bullet (7), note (13), left arrow (27), pilcrow (20), as UTF-8 and as CSI u.
+  for (const std::string text : {"\xe2\x80\xa2", "\xe2\x99\xaa", "\xe2\x86\x90", "\xc2\xb6", "\x1b[8592u",
+                                 "\x1b[9834u"}) {
+    EXPECT_TRUE(decode_all(text).empty()) << text;
+  }
+  EXPECT_EQ(decode_all("\xe2\x86\x90 \xe2\x99\xaa" "a"), (std::vector<Key>{{' ', 57}, {'a', 30}}));
+  EXPECT_EQ(decode_all("\xe2\x8c\x82"), (std::vector<Key>{{0x7F, 0}}));  // the house (127) is a character
 }
 
 TEST(KeyDecoder, UnfinishedSequencesWaitForMoreUnlessTimeIsUp) {

@@ -91,8 +91,11 @@ class PtyTest : public ::testing::Test {
       if (poll(&p, 1, 50) > 0) {
         char buf[4096];
         const ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) return done();
-        vterm_input_write(vt, buf, static_cast<size_t>(n));
+        if (n > 0) {
+          vterm_input_write(vt, buf, static_cast<size_t>(n));
+        } else {
+          usleep(10000);  // the program closed the terminal; it may still be ending
+        }
       }
     }
     return true;
@@ -207,6 +210,31 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
     close(master);
     master = -1;
   }
+}
+
+// A terminal that hangs up leaves nobody to answer: the program ends as on
+// SIGHUP, also when it was started to ignore SIGHUP (then the hang-up shows
+// only as POLLHUP and reads of nothing), instead of spinning for ever.
+TEST_F(PtyTest, HangUpEndsTheProgramEvenWhenSighupIsIgnored) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) run_until_q(true);
+  ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
+  close(master);
+  master = -1;
+
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    usleep(10000);
+  }
+  ASSERT_EQ(ended, pid) << "the program went on running after the hang-up";
+  pid = -1;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
 }
 
 }  // namespace
