@@ -203,7 +203,17 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
     } else {
       EXPECT_EQ(after.c_lflag & (ECHO | ICANON), 0u);
       ASSERT_EQ(write(master, "q", 1), 1);
-      ASSERT_TRUE(read_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+      ended = 0;
+      read_until([&] {
+        ended = waitpid(pid, &status, WNOHANG);
+        return ended != 0;
+      });
+      // As above: the pty may close before the process can be reaped.
+      for (int tries = 0; ended == 0 && tries < 500; ++tries) {
+        usleep(10000);
+        ended = waitpid(pid, &status, WNOHANG);
+      }
+      ASSERT_EQ(ended, pid) << "q did not end the program";
       pid = -1;
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
