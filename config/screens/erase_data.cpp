@@ -94,7 +94,8 @@ void ERASE_DATA_SCREEN() {
     }
 
     centred(" Once Erased - Gone Forever ", 18, ui::kAttrAlert);
-    centred("DELETE " + std::string(records_named(choice)) + " - Are You Sure? (Y/N): ", 20, ui::kAttrNormal, 1);
+    centred("DELETE " + std::string(records_named(choice)) + " - Are You Sure? (Y/N): ", 20, ui::kAttrNormal,
+            1);
     ui::GET_KEY_FROM("YN");
     // Only a Y is a yes: an Esc or a function key that ends the question
     // counts as N.

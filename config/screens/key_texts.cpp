@@ -42,9 +42,8 @@ constexpr std::array<FormField, kLines> kFields = [] {
 
 // F1 and F10 leave with the text as edited, before its trailing blanks go;
 // a line left otherwise is shown again over a fresh row of hyphens.
-constexpr FormOptions kOptions{.leave_before_correction = true,
-                               .cover_attribute = ui::kAttrGrey,
-                               .shown_attribute = ui::kAttrField};
+constexpr FormOptions kOptions{
+    .leave_before_correction = true, .cover_attribute = ui::kAttrGrey, .shown_attribute = ui::kAttrField};
 
 void draw_screen() {
   platform::console_color(15, 1);

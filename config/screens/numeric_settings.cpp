@@ -69,19 +69,52 @@ void correct_separator(std::string& value) {
 }
 
 constexpr std::array<FormField, 5> kFields = {{
-    {.setting = START_CUSTOMER_ID, .row = 8, .column = kValueColumn, .width = 7, .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal, .hint = kNumberHint, .correct = correct_number, .prepare = trim_trailing_blanks},
-    {.setting = START_INVOICE_ID, .row = 10, .column = kValueColumn, .width = 7, .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal, .hint = kNumberHint, .correct = correct_number, .prepare = trim_trailing_blanks},
-    {.setting = INVOICE_COPIES, .row = 12, .column = kValueColumn, .width = 1, .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal, .hint = "(Enter The Number Of Copies Needed For Printed Invoices)",
-     .correct = correct_copies, .prepare = trim_blanks, .leave_keys_move_on = true},
-    {.setting = CURRENCY_SYMBOL, .row = 14, .column = kValueColumn, .width = 1, .allowed_classes = kAllowEverything,
-     .attribute = ui::kAttrNormal, .hint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)",
-     .correct = correct_currency, .prepare = trim_trailing_blanks},
-    {.setting = FRACTION_SYMBOL, .row = 16, .column = kValueColumn, .width = 1, .allowed_classes = kAllowEverything,
-     .attribute = ui::kAttrNormal, .hint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)",
-     .correct = correct_separator, .prepare = trim_trailing_blanks},
+    {.setting = START_CUSTOMER_ID,
+     .row = 8,
+     .column = kValueColumn,
+     .width = 7,
+     .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal,
+     .hint = kNumberHint,
+     .correct = correct_number,
+     .prepare = trim_trailing_blanks},
+    {.setting = START_INVOICE_ID,
+     .row = 10,
+     .column = kValueColumn,
+     .width = 7,
+     .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal,
+     .hint = kNumberHint,
+     .correct = correct_number,
+     .prepare = trim_trailing_blanks},
+    {.setting = INVOICE_COPIES,
+     .row = 12,
+     .column = kValueColumn,
+     .width = 1,
+     .allowed_classes = kAllowDigits,
+     .attribute = ui::kAttrNormal,
+     .hint = "(Enter The Number Of Copies Needed For Printed Invoices)",
+     .correct = correct_copies,
+     .prepare = trim_blanks,
+     .leave_keys_move_on = true},
+    {.setting = CURRENCY_SYMBOL,
+     .row = 14,
+     .column = kValueColumn,
+     .width = 1,
+     .allowed_classes = kAllowEverything,
+     .attribute = ui::kAttrNormal,
+     .hint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)",
+     .correct = correct_currency,
+     .prepare = trim_trailing_blanks},
+    {.setting = FRACTION_SYMBOL,
+     .row = 16,
+     .column = kValueColumn,
+     .width = 1,
+     .allowed_classes = kAllowEverything,
+     .attribute = ui::kAttrNormal,
+     .hint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)",
+     .correct = correct_separator,
+     .prepare = trim_trailing_blanks},
 }};
 
 constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribute = kHintAttribute};
@@ -90,9 +123,9 @@ constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribu
 // (except in the copies field); Esc goes on. A value once left is shown over
 // its field's hyphens, so a shorter number leaves no old digits behind.
 constexpr FormOptions kOptions{.sound_on_first_up = false,
-                           .hint_line = kHintLine,
-                           .cover_attribute = ui::kAttrField,
-                           .shown_attribute = ui::kAttrNormal};
+                               .hint_line = kHintLine,
+                               .cover_attribute = ui::kAttrField,
+                               .shown_attribute = ui::kAttrNormal};
 
 constexpr std::array<std::string_view, 5> kLabels = {
     "Enter 'STARTING' Customer ID Number.....:   -------",
@@ -124,8 +157,8 @@ void draw_screen() {
 void NUMERIC_SCREEN() {
   draw_screen();
   if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
-  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(kHintLine.width), ' '), kHintLine.row, kHintLine.column,
-                  kHintLine.attribute, 0);
+  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(kHintLine.width), ' '), kHintLine.row,
+                  kHintLine.column, kHintLine.attribute, 0);
   ui::PRESS_ANY_KEY(kHintRow);
 }
 

@@ -31,9 +31,8 @@ constexpr std::array<FormField, kLines> kFields = [] {
 }();
 
 // PgUp goes back a line like Up; each line is shown again over grey hyphens.
-constexpr FormOptions kOptions{.up_aliases = {ui::kExitPgUp},
-                               .cover_attribute = ui::kAttrGrey,
-                               .shown_attribute = ui::kAttrNormal};
+constexpr FormOptions kOptions{
+    .up_aliases = {ui::kExitPgUp}, .cover_attribute = ui::kAttrGrey, .shown_attribute = ui::kAttrNormal};
 
 void draw_screen() {
   platform::console_color(15, 1);

@@ -18,7 +18,9 @@ constexpr int kCategories = 12;
 constexpr int kNameWidth = 11;
 constexpr int kNameColumn = 54;
 
-constexpr int category_setting(int i) { return i < kCategories ? SALE_CATEGORY_1 + i - 1 : SALE_CATEGORY_12; }
+constexpr int category_setting(int i) {
+  return i < kCategories ? SALE_CATEGORY_1 + i - 1 : SALE_CATEGORY_12;
+}
 
 constexpr std::array<FormField, kCategories> kFields = [] {
   std::array<FormField, kCategories> fields{};

@@ -14,7 +14,8 @@ namespace {
 constexpr char kCoverChar = '-';
 
 void show_hint(const HintLine& line, std::string_view hint) {
-  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(line.width), ' '), line.row, line.column, line.attribute, 0);
+  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(line.width), ' '), line.row, line.column,
+                  line.attribute, 0);
   if (hint.empty()) return;
   int column = 0;
   ui::QOX_DISP(hint, line.row, column, line.attribute, 0);

@@ -52,10 +52,10 @@ struct FormField {
   int column = 0;
   int width = 0;
   int allowed_classes = kAllowEverything;
-  int attribute = 0;            // of the text while it is edited
-  std::string_view hint{};      // shown on the form's hint line while edited
-  Correction correct = nullptr;  // when the field is left
-  Correction prepare = nullptr;  // before the field is edited
+  int attribute = 0;                // of the text while it is edited
+  std::string_view hint{};          // shown on the form's hint line while edited
+  Correction correct = nullptr;     // when the field is left
+  Correction prepare = nullptr;     // before the field is edited
   bool leave_keys_move_on = false;  // the form's leave keys only go on from here
 };
 

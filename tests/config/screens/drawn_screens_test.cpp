@@ -1,6 +1,7 @@
 // Each settings screen as it stands when it first waits for a key, compared
 // cell for cell (character and attribute) with a screen painted from its
 // boxes and texts, and the cursor where the first field waits.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,16 @@ struct DrawnCase {
   void (*screen)();
   std::vector<Paint> expected;
   int cursor_row, cursor_column;
-  std::string keys{};  // typed before the screen is looked at
+  std::string keys{};                   // typed before the screen is looked at
+  std::map<int, std::string> preset{};  // settings set before the screen opens
 };
 
-std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string dashes(int n) {
+  return std::string(static_cast<std::size_t>(n), '-');
+}
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 DrawnCase numeric_case() {
   return {"Numeric",
@@ -44,10 +50,13 @@ DrawnCase numeric_case() {
               Text{22, 0, "Enter Any Number From Three (3) To Nine Million (9,000,000)", 23},
               Text{8, 60, "3" + dashes(6), 15},
           },
-          8, 61};
+          8,
+          61};
 }
 
-void PrintTo(const DrawnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawnCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 DrawnCase key_text_case() {
   DrawnCase c{"KeyTexts",
@@ -59,15 +68,27 @@ DrawnCase key_text_case() {
                   Text{3, 30, "[Text Assigned To Keys]", 63},
                   Text{1, 0, " ASSIGNING TEXT TO 'ALTERNATE-PLUS' KEYS ", 112},
               },
-              4, 36};
-  const char* const labels[] = {"ALT + 1: ", "ALT + 2: ", "ALT + 3: ", "ALT + 4: ", "ALT + 5: ", "ALT + 6: ", "ALT + 7: ",
-                                "ALT + 8: ", "ALT + 9: ", "ALT+ 10: ", "ALT+ F1: ", "ALT+ F2: ", "ALT+ F3: ", "ALT+ F4: ",
-                                "ALT+ F5: ", "ALT+ F6: ", "ALT+ F7: ", "ALT+ F8: ", "ALT+ F9: ", "ALT+F10: "};
+              4,
+              36};
+  const char* const labels[] = {
+      "ALT + 1: ", "ALT + 2: ", "ALT + 3: ", "ALT + 4: ", "ALT + 5: ", "ALT + 6: ", "ALT + 7: ",
+      "ALT + 8: ", "ALT + 9: ", "ALT+ 10: ", "ALT+ F1: ", "ALT+ F2: ", "ALT+ F3: ", "ALT+ F4: ",
+      "ALT+ F5: ", "ALT+ F6: ", "ALT+ F7: ", "ALT+ F8: ", "ALT+ F9: ", "ALT+F10: "};
   for (int n = 89; n <= 108; ++n) c.expected.push_back(Text{n - 85, 3, labels[n - 89] + dashes(67), 7});
   c.expected.push_back(Footer{});
   c.expected.push_back(Text{25, 0, "To Print, Press 'PRINT SCREEN' Key", 112});
   for (int n = 89; n <= 108; ++n) c.expected.push_back(Text{n - 85, 12, std::string(default_setting(n)), 14});
   c.expected.push_back(Text{4, 12, "ALT+1 - No Text Assigned" + dashes(43), 14});
+  return c;
+}
+
+// A text longer than its line, as DYN.CNF may bring, is shown cut to the line
+// instead of running on into the frame below.
+DrawnCase long_key_text_case() {
+  DrawnCase c = key_text_case();
+  c.name = "KeyTextsLongTextKeptToItsLine";
+  c.preset = {{108, std::string(80, 'w')}};
+  c.expected.push_back(Text{23, 12, std::string(67, 'w'), 14});
   return c;
 }
 
@@ -84,7 +105,8 @@ DrawnCase page_header_case() {
                   Text{20, 12, "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 15},
                   Text{3, 0, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 15},
               },
-              8, 2 + 39};
+              8,
+              2 + 39};
   for (int n = 32; n <= 37; ++n) {
     c.expected.push_back(Text{n - 24, 2, dashes(78), 7});
     c.expected.push_back(Text{n - 24, 2, std::string(default_setting(n)), 15});
@@ -111,7 +133,8 @@ DrawnCase page_footer_case() {
                   Text{20, 12, "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 15},
                   Text{3, 0, "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 15},
               },
-              8, 12 + 27};
+              8,
+              12 + 27};
   for (int n = 38; n <= 43; ++n) {
     c.expected.push_back(Text{n - 30, 12, (std::string(default_setting(n)) + dashes(66)).substr(0, 66), 15});
   }
@@ -128,9 +151,11 @@ DrawnCase sale_category_case() {
                   Text{3, 25, " RENAME ALL SALES CATEGORIES ", 15},
                   Box{6, 11, 21, 69, 63, 15},
               },
-              8, 65};
+              8,
+              65};
   for (int i = 1; i <= 12; ++i) {
-    c.expected.push_back(Text{i + 7, 15, "Enter New Name For Sales Category #" + std::to_string(i) + ":  -----------", 7});
+    c.expected.push_back(
+        Text{i + 7, 15, "Enter New Name For Sales Category #" + std::to_string(i) + ":  -----------", 7});
   }
   for (int i = 1; i <= 12; ++i) {
     c.expected.push_back(Text{i + 7, 54, std::string(default_setting(i == 12 ? 57 : i)), 15});
@@ -149,7 +174,8 @@ DrawnCase terms_case() {
                   Text{3, 0, " CHANGE THE TERMS & CONDITIONS ", 15},
                   Box{7, 7, 18, 75, 63, 15},
               },
-              8, 46 + 11};
+              8,
+              46 + 11};
   for (int i = 1; i <= 10; ++i) {
     c.expected.push_back(Text{i + 7, 11, "Enter New Terms For Selection #" + std::to_string(i) + ":", 7});
   }
@@ -177,7 +203,8 @@ DrawnCase erase_data_case() {
               Text{16, 0, "Once erased those records can't be recovered. USE WITH CAUTION!!", 14},
               Text{18, 0, "Continue Or Quit? (C/Q): ", 15},
           },
-          18, 28 + 25};
+          18,
+          28 + 25};
 }
 
 std::vector<Paint> erase_choices() {
@@ -194,7 +221,9 @@ std::vector<Paint> erase_choices() {
   };
 }
 
-DrawnCase erase_choice_case() { return {"EraseDataChoice", &ERASE_DATA_SCREEN, erase_choices(), 16, 25 + 30, "C"}; }
+DrawnCase erase_choice_case() {
+  return {"EraseDataChoice", &ERASE_DATA_SCREEN, erase_choices(), 16, 25 + 30, "C"};
+}
 
 DrawnCase erase_confirm_case() {
   DrawnCase c{"EraseDataConfirm", &ERASE_DATA_SCREEN, erase_choices(), 20, 18 + 43, "CI"};
@@ -212,6 +241,7 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
   const platform::Screen expected = platform::screen();
   platform::reset_screen();
 
+  for (const auto& [n, value] : c.preset) SETTING(n) = value;
   script(c.keys);
   EXPECT_THROW(c.screen(), headless::ScriptExhausted);  // waiting for a key
   const platform::Screen& actual = platform::screen();
@@ -221,8 +251,9 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
       const platform::Cell want = expected.at(row, column);
       const platform::Cell got = actual.at(row, column);
       if (want == got || ++mismatches > 8) continue;
-      ADD_FAILURE() << "row " << row << " column " << column << ": want '" << static_cast<char>(want.ch) << "' "
-                    << int{want.attr} << ", got '" << static_cast<char>(got.ch) << "' " << int{got.attr};
+      ADD_FAILURE() << "row " << row << " column " << column << ": want '" << static_cast<char>(want.ch)
+                    << "' " << int{want.attr} << ", got '" << static_cast<char>(got.ch) << "' "
+                    << int{got.attr};
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -230,10 +261,11 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
   EXPECT_EQ(actual.cursor.col, c.cursor_column);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DrawnScreenTest, ::testing::Values(numeric_case(), key_text_case(), page_header_case(),
-                                                                   page_footer_case(), sale_category_case(),
-                                                                   terms_case(), erase_data_case(),
-                                                                   erase_choice_case(), erase_confirm_case()),
+INSTANTIATE_TEST_SUITE_P(Screens, DrawnScreenTest,
+                         ::testing::Values(numeric_case(), key_text_case(), long_key_text_case(),
+                                           page_header_case(), page_footer_case(), sale_category_case(),
+                                           terms_case(), erase_data_case(), erase_choice_case(),
+                                           erase_confirm_case()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

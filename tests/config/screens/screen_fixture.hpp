@@ -22,11 +22,21 @@ namespace zam::config::testing {
 inline std::vector<platform::Key> script_keys(std::string_view script) {
   namespace keys = platform::keys;
   const std::map<std::string_view, std::vector<platform::Key>, std::less<>> named = {
-      {"Enter", {keys::kEnter}}, {"Tab", {keys::kTab}},     {"Esc", {keys::kEsc}},     {"Up", {keys::kUp}},
-      {"Down", {keys::kDown}},   {"PgUp", {keys::kPgUp}},   {"PgDn", {keys::kPgDn}},   {"Home", {keys::kHome}},
-      {"End", {keys::kEnd}},     {"BS", {keys::kBackspace}}, {"CtrlEnd", {keys::kCtrlEnd}},
+      {"Enter", {keys::kEnter}},
+      {"Tab", {keys::kTab}},
+      {"Esc", {keys::kEsc}},
+      {"Up", {keys::kUp}},
+      {"Down", {keys::kDown}},
+      {"PgUp", {keys::kPgUp}},
+      {"PgDn", {keys::kPgDn}},
+      {"Home", {keys::kHome}},
+      {"End", {keys::kEnd}},
+      {"BS", {keys::kBackspace}},
+      {"CtrlEnd", {keys::kCtrlEnd}},
       {"Clear", {keys::kHome, keys::kCtrlEnd}},
-      {"F1", {keys::function_key(1)}},   {"F5", {keys::function_key(5)}}, {"F10", {keys::function_key(10)}},
+      {"F1", {keys::function_key(1)}},
+      {"F5", {keys::function_key(5)}},
+      {"F10", {keys::function_key(10)}},
   };
   std::vector<platform::Key> out;
   for (std::size_t i = 0; i < script.size(); ++i) {
