@@ -24,9 +24,8 @@ constexpr int kPressKeyRow = 23;
 
 // A file that could not be written keeps its old contents on disk; the user
 // chooses between leaving all the same and staying with the edits in memory.
-bool leave_without_saving(std::string_view failed_file, const std::string& program) {
+bool leave_anyway(std::string question) {
   ui::SOUND_ALARM();
-  std::string question = "UNABLE TO WRITE " + std::string(failed_file) + " - Start " + program + " Anyway? (Y/N):";
   int column = 0;
   ui::ASK_YES_NO(question, kMissingRow, column);
   return ui::ANSWER_KEY == "Y";
@@ -67,20 +66,18 @@ LaunchResult LAUNCH(const std::string& program) {
                ui::kAttrWorking, 0);
   platform::present();
 
+  // The settings first (both files or neither), then the request for ZAMTWO,
+  // so that a request is never there before the settings it goes with.
   const SaveReport report = SAVE_SETTINGS();
-  const bool with_request = program == kInventoryProgram;
-  const int request_status = with_request ? WRITE_INVENTORY_REQUEST() : files::kOk;
-  int close_status = 0;
-  files::close_all_files(close_status);  // ZAM.CNF replaces the old one here
-
-  std::string_view failed = report.failed_file();
-  if (failed.empty() && close_status != files::kOk) failed = kSettingsFile;
-  if (failed.empty() && request_status != files::kOk) failed = kRequestFile;
-  if (!failed.empty() && !leave_without_saving(failed, program)) {
-    int status = 0;
-    if (with_request) files::FILE_DELETE(kRequestFile, status);
+  if (!report.ok() && !leave_anyway(report.problem_text() + " - Start " + program + "? (Y/N):")) {
     return LaunchResult::kCancelled;
   }
+  if (program == kInventoryProgram && WRITE_INVENTORY_REQUEST() != files::kOk &&
+      !leave_anyway("UNABLE TO WRITE " + std::string(kRequestFile) + " - Start " + program + " Anyway? (Y/N):")) {
+    return LaunchResult::kCancelled;
+  }
+  int close_status = 0;
+  files::close_all_files(close_status);
 
   release_program_tables();
   platform::set_cursor_position(kParkRow, kParkColumn);

@@ -6,6 +6,7 @@
 
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "fileservices/text_file.hpp"
 
 namespace zam::config {
@@ -36,38 +37,25 @@ bool is_compress_request(std::string_view line) {
 
 Request TAKE_REQUEST() {
   Request request;
-  int exists = 0;
-  files::FILE_EXISTS(kRequestFile, exists);
-  if (exists == 0) return request;
-
+  const files::TakenRequest taken = files::take_request_file(kRequestFile, 1, kMaxRequestBytes);
   // An empty file, or one whose first byte is the end-of-file mark, holds no line.
-  const files::TextFileLines text = files::read_text_lines(kRequestFile, 1, kMaxRequestBytes);
-  if (!text.lines.empty()) {
+  if (!taken.lines.empty()) {
     request.has_request = true;
-    request.line = text.lines.front();
+    request.line = taken.lines.front();
   }
-  // The request is answered once: the file goes whatever it held.
-  int status = 0;
-  files::FILE_DELETE(kRequestFile, status);
+  request.removed = !taken.present || taken.removed;
   return request;
 }
 
 int WRITE_INVENTORY_REQUEST() {
-  const std::array<std::string, 5> lines = {std::string(kInventoryRequest), SETTING(DATE_FORMAT),
-                                            SETTING(CLOCK_FORMAT), SETTING(CURRENCY_SYMBOL),
-                                            SETTING(FRACTION_SYMBOL)};
-  int handle = 0;
-  int status = 0;
-  files::FILE_CREATE(kRequestFile, 0, handle, status);
-  if (status != files::kOk) return status;
-  int result = files::kOk;
-  for (const std::string& line : lines) {
-    int count = 0;
-    files::FILE_WRITE_TEXT(handle, line + "\r\n", count, status);
-    if (status != files::kOk && result == files::kOk) result = status;
+  std::string text;
+  for (const std::string_view line : {kInventoryRequest, std::string_view(SETTING(DATE_FORMAT)),
+                                      std::string_view(SETTING(CLOCK_FORMAT)), std::string_view(SETTING(CURRENCY_SYMBOL)),
+                                      std::string_view(SETTING(FRACTION_SYMBOL))}) {
+    text.append(line);
+    text.append("\r\n");
   }
-  files::FILE_CLOSE(handle);
-  return result;
+  return files::replace_whole_file(files::WholeFile{kRequestFile, text});
 }
 
 }  // namespace zam::config

@@ -6,16 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "fileservices/package_files.hpp"
+
 namespace zam::config {
 
-inline constexpr std::string_view kRequestFile = "RUNWHAT.DAT";
+inline constexpr std::string_view kRequestFile = files::kRunwhatDat;
 inline constexpr std::string_view kCompressRequest = "COMPRESS FILE";
 inline constexpr std::string_view kInventoryRequest = "INVENTORY";
 
 // Reads the first line of RUNWHAT.DAT and deletes the file. has_request is
 // false when there is no file or it holds no line at all (an empty file).
+// removed is false when the file is still there with its request (it could
+// neither be deleted nor emptied): acting on it would act on it again at
+// every start.
 struct Request {
   bool has_request = false;
+  bool removed = true;
   std::string line;
 };
 Request TAKE_REQUEST();
@@ -30,7 +36,9 @@ bool is_compress_request(std::string_view line);
 
 // Writes RUNWHAT.DAT for the inventory manager: "INVENTORY", then settings 62
 // (date format), 63 (clock format), 64 (currency symbol) and 65 (decimal
-// separator), each line ended by CR LF. Returns the status word.
+// separator), each line ended by CR LF; the file is replaced whole (or
+// rewritten in place where the directory refuses new files), so no run ever
+// finds a part of a request. Returns the status word.
 int WRITE_INVENTORY_REQUEST();
 
 }  // namespace zam::config

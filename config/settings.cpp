@@ -157,32 +157,61 @@ void LOAD_SETTINGS() {
   load_tax_sets();
 }
 
-std::string_view SaveReport::failed_file() const {
-  if (tax_status != 0) return taxes::kTaxFile;
-  if (settings_status != 0) return kSettingsFile;
-  return {};
+namespace {
+
+std::string_view outcome_words(SaveOutcome outcome) {
+  switch (outcome) {
+    case SaveOutcome::kCannotWrite: return " UNWRITABLE";
+    case SaveOutcome::kCannotRead: return " UNREADABLE";
+    case SaveOutcome::kNotWritten: return " NOT WRITTEN";
+    case SaveOutcome::kWritten: break;
+  }
+  return "";
+}
+
+SaveOutcome outcome_of(int status) { return status == files::kOk ? SaveOutcome::kNotWritten : SaveOutcome::kCannotWrite; }
+
+}  // namespace
+
+std::string SaveReport::problem_text() const {
+  if (ok()) return {};
+  const std::string settings_name(kSettingsFile);
+  const std::string tax_name(taxes::kTaxFile);
+  if (settings == tax) return settings_name + ", " + tax_name + std::string(outcome_words(settings));
+  // The file at fault first, then the one not written because of it.
+  const bool settings_first = settings != SaveOutcome::kNotWritten;
+  const std::string first = settings_first ? settings_name + std::string(outcome_words(settings))
+                                           : tax_name + std::string(outcome_words(tax));
+  const std::string second = settings_first ? tax_name + std::string(outcome_words(tax))
+                                            : settings_name + std::string(outcome_words(settings));
+  return first + ", " + second;
 }
 
 SaveReport SAVE_SETTINGS() {
   SaveReport report;
   if (empty_without_trailing_blanks(SETTING(SECONDARY_TAX_NAME))) SETTING(SECONDARY_TAX_NAME) = "OTHER TAX";
   if (empty_without_trailing_blanks(SETTING(PRIMARY_TAX_NAME))) SETTING(PRIMARY_TAX_NAME) = "STATE TAX";
-
-  report.tax_status = taxes::save_tax_table();
   int status = 0;
   files::close_all_files(status);
 
-  // ZAM.CNF stays open (as its temporary file) until the launcher closes all
-  // files; only then does it replace the old one.
-  int handle = -1;
-  files::replace_open(kSettingsFile, handle, status);
-  if (status == files::kOk) {
-    const std::string text = settings_file_text();
-    int count = 0;
-    files::FILE_WRITE_TEXT(handle, text, count, status);
-    if (status != files::kOk) files::replace_abandon(handle);
+  const int unreadable = taxes::tax_file_unreadable_status();
+  if (unreadable != files::kOk) {
+    report.tax_status = unreadable;
+    report.tax = SaveOutcome::kCannotRead;
+    report.settings = SaveOutcome::kNotWritten;
+    return report;
   }
-  report.settings_status = status;
+  const std::vector<std::uint8_t> tax_bytes = taxes::tax_table_bytes();
+  const std::string settings_text = settings_file_text();
+  const std::array<files::WholeFile, 2> both = {taxes::tax_file_replacement(tax_bytes),
+                                                files::WholeFile{kSettingsFile, settings_text}};
+  const std::vector<int> statuses = files::replace_files_together(both);
+  report.tax_status = statuses[0];
+  report.settings_status = statuses[1];
+  if (!(statuses[0] == files::kOk && statuses[1] == files::kOk)) {
+    report.tax = outcome_of(statuses[0]);
+    report.settings = outcome_of(statuses[1]);
+  }
   return report;
 }
 

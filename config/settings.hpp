@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileservices/package_files.hpp"
+
 namespace zam::config {
 
 inline constexpr int kSettingCount = 108;
@@ -18,8 +20,8 @@ inline constexpr int kSettingsFileLines = kSettingCount + 1;
 // Menu title and first line of ZAM.CNF.
 inline constexpr std::string_view kVersionText = "ZAM 1.0";
 
-inline constexpr std::string_view kSettingsFile = "ZAM.CNF";
-inline constexpr std::string_view kIncomingSettingsFile = "DYN.CNF";
+inline constexpr std::string_view kSettingsFile = files::kZamCnf;
+inline constexpr std::string_view kIncomingSettingsFile = files::kDynCnf;
 
 // The entry numbers by name, for the screens that edit them.
 enum SettingNumber : int {
@@ -88,19 +90,33 @@ std::string_view default_setting(int n);
 // secondary tax table from MORETAX.DAT (or set 1 from the settings mirror).
 void LOAD_SETTINGS();
 
-// What SAVE_SETTINGS managed to write: the status word of each file (0 when
-// written). A file that could not be written keeps its old contents on disk.
+// What SAVE_SETTINGS did with each of its two files. They belong together
+// (ZAM.CNF holds a copy of tax set 1), so either both are replaced or
+// neither is: a file that could not be written, or the tax file that could
+// not be read when the settings were loaded (writing it would throw away
+// sets the program never saw), keeps the other one from being written too.
+enum class SaveOutcome {
+  kWritten,
+  kNotWritten,   // not written because the other file could not be
+  kCannotWrite,  // could not be written (its old contents kept)
+  kCannotRead,   // not written because it could not be read at the load
+};
 struct SaveReport {
-  int tax_status = 0;       // MORETAX.DAT
-  int settings_status = 0;  // ZAM.CNF
-  bool ok() const { return tax_status == 0 && settings_status == 0; }
-  // The first file that failed ("MORETAX.DAT" or "ZAM.CNF"), "" when both were written.
-  std::string_view failed_file() const;
+  int tax_status = 0;       // MORETAX.DAT: the status word of its failure, else 0
+  int settings_status = 0;  // ZAM.CNF: the same
+  SaveOutcome tax = SaveOutcome::kWritten;
+  SaveOutcome settings = SaveOutcome::kWritten;
+  bool ok() const { return tax == SaveOutcome::kWritten && settings == SaveOutcome::kWritten; }
+  // What the user is told, naming every file not written and why ("" when
+  // both were written), for example "MORETAX.DAT UNREADABLE, ZAM.CNF NOT
+  // WRITTEN" or "ZAM.CNF, MORETAX.DAT UNWRITABLE"; at most 43 characters.
+  std::string problem_text() const;
 };
 
-// Repairs the two tax names, writes MORETAX.DAT, then ZAM.CNF. ZAM.CNF is
-// written under a temporary name that stays open; it replaces the old file when
-// the launcher closes all files (zam::files::close_all_files) before the hand-over.
+// Repairs the two tax names, then writes MORETAX.DAT and ZAM.CNF together:
+// both are written and synced before either replaces its old file, and when
+// one cannot be written neither is replaced. A start after a run that was
+// ended between the two renames finishes them (files::tidy_package_files).
 SaveReport SAVE_SETTINGS();
 
 // --- the pieces, usable without files (tests, fuzz targets)

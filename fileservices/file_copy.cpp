@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -36,13 +37,14 @@ void FILE_COPY(std::string_view source, std::string_view target, int& status) {
     status = detail::path_status(source_path, errno);
     return;
   }
+  int error = 0;
   struct stat stamp {};
   if (::fstat(in, &stamp) != 0) {
     detail::close_fd(in);
     status = kIncomplete;
     return;
   }
-  if (S_ISDIR(stamp.st_mode) || detail::unreadable_file(stamp.st_mode)) {  // no file to read
+  if (!S_ISREG(stamp.st_mode) || detail::unreadable_file(stamp.st_mode)) {  // no file to read
     detail::close_fd(in);
     status = kAccessDenied;
     return;
@@ -50,41 +52,40 @@ void FILE_COPY(std::string_view source, std::string_view target, int& status) {
 
   int name_status = kOk;
   const std::string target_path = detail::existing_host_path(target, name_status);
-  std::string temp_path;
-  int error = 0;
-  const int out = name_status == kOk
-                      ? detail::create_temp_for(detail::replacement_target(target_path), temp_path, error)
-                      : -1;
-  if (out < 0) {
+  detail::Replacement out;
+  if (name_status != kOk || detail::open_replacement(target_path, false, out) != kOk) {
     detail::close_fd(in);
     status = kIncomplete;
     return;
   }
   const auto fail = [&] {
     detail::close_fd(in);
-    detail::close_fd(out);
-    ::unlink(temp_path.c_str());
+    detail::abandon_replacement(out);
     status = kIncomplete;
   };
 
-  for (;;) {
+  // Only as much as the source held when it was opened is copied, so a
+  // source that grows meanwhile cannot make the copy endless.
+  std::int64_t left = stamp.st_size;
+  while (left > 0) {
     const ssize_t got = detail::read_full(in, g_copy_buffer.data(), kCopyBufferBytes, error);
     if (got < 0 || error != 0) return fail();
     if (got == 0) break;
-    const std::size_t put = detail::write_full(out, g_copy_buffer.data(), static_cast<std::size_t>(got), error);
-    if (put != static_cast<std::size_t>(got)) return fail();
+    const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(got, left));
+    const std::size_t put = detail::write_full(out.fd, g_copy_buffer.data(), take, error);
+    if (put != take) return fail();
+    left -= static_cast<std::int64_t>(take);
     if (static_cast<std::size_t>(got) < kCopyBufferBytes) break;
   }
 
   detail::close_fd(in);
   const struct timespec times[2] = {stamp.st_atim, stamp.st_mtim};
-  if (::futimens(out, times) != 0) {
-    detail::close_fd(out);
-    ::unlink(temp_path.c_str());
+  if (::futimens(out.fd, times) != 0) {
+    detail::abandon_replacement(out);
     status = kIncomplete;
     return;
   }
-  status = detail::commit_temp(out, temp_path, detail::replacement_target(target_path)) == 0 ? kOk : kIncomplete;
+  status = detail::commit_replacement(out) == 0 ? kOk : kIncomplete;
 }
 
 }  // namespace zam::files

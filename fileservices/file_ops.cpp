@@ -34,7 +34,7 @@ int transfer_status(std::size_t done, std::size_t wanted, int error) {
 // Renames without replacing an existing new_path: renameat2 where the file
 // system has it, else a hard link and unlink, else a checked rename.
 int rename_no_replace(const std::string& old_path, const std::string& new_path) {
-  if (::renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (detail::counted_renameat2(old_path.c_str(), new_path.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
 
   struct stat info {};
@@ -51,7 +51,7 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
     if (errno == EEXIST || (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)) return errno;
   }
   if (::lstat(new_path.c_str(), &info) == 0) return EEXIST;
-  if (std::rename(old_path.c_str(), new_path.c_str()) != 0) return errno;
+  if (detail::counted_rename(old_path.c_str(), new_path.c_str()) != 0) return errno;
   return 0;
 }
 
@@ -73,11 +73,14 @@ void FILE_EXISTS(std::string_view name, int& result) {
   int status = kOk;
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
-  // O_NONBLOCK: a FIFO must not hang the test for existence.
+  // Only a regular file counts: a device or pipe in a file's place is not
+  // even opened (opening some devices does something).
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
   const int fd = detail::open_retry(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode) && !detail::unreadable_file(info.st_mode)) result = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !detail::unreadable_file(info.st_mode)) result = -1;
   detail::close_fd(fd);
 }
 
@@ -130,8 +133,8 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
     return;
   }
   struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && detail::read_only_file(existing.st_mode)) {
-    status = kAccessDenied;  // a read-only file is not truncated
+  if (::stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || detail::read_only_file(existing.st_mode))) {
+    status = kAccessDenied;  // a read-only file is not truncated, a device or pipe not written
     return;
   }
   const mode_t mode = (attributes & kAttrReadOnly) != 0 ? 0444 : 0666;
@@ -145,6 +148,12 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
   if ((attributes & kAttrReadOnly) != 0 && ::fstat(fd, &created) == 0 && S_ISREG(created.st_mode) &&
       (created.st_mode & 0222) != 0) {
     ::fchmod(fd, created.st_mode & 07555);
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    detail::close_fd(fd);
+    status = kAccessDenied;
+    return;
   }
   detail::register_handle(fd, detail::OpenFile{});
   handle = fd;
@@ -160,9 +169,11 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
     status = kInvalidAccessCode;
     return;
   }
+  // Only regular files are opened: a device in a file's place (a link to
+  // /dev/zero) would be read for ever, and opening one may do something.
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 &&
-      ((access != 0 && detail::read_only_file(existing.st_mode)) ||
+      (!S_ISREG(existing.st_mode) || (access != 0 && detail::read_only_file(existing.st_mode)) ||
        (access != 1 && detail::unreadable_file(existing.st_mode)))) {
     status = kAccessDenied;
     return;
@@ -174,7 +185,7 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
     return;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     detail::close_fd(fd);
     status = kAccessDenied;
     return;
@@ -251,7 +262,7 @@ void FILE_COMMIT(int handle, int& status) {
     return;
   }
   // EINVAL and EROFS: a device or special file that has nothing to flush.
-  if (::fsync(handle) == 0 || errno == EINVAL || errno == EROFS) {
+  if (detail::counted_fsync(handle) == 0 || errno == EINVAL || errno == EROFS) {
     status = kOk;
   } else {
     status = status_from_errno(errno);

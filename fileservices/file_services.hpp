@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zam::files {
 
@@ -61,14 +63,39 @@ std::string FOUND_NAME();
 void CURRENT_DRIVE(std::string& text);
 
 // A file that replaces another: written under a temporary name in the same
-// directory; commit syncs it and renames it over the old name, so the old file
-// stays whole until the new one is complete.
+// directory (locked while it is written); commit syncs it and renames it over
+// the old name, so the old file stays whole until the new one is complete.
+// Only regular files are replaced: a directory, device, pipe or socket in the
+// file's place (after following links) is refused with 5 and nothing is made
+// beside it. A catchable ending signal removes the temporary file.
 void replace_open(std::string_view name, int& handle, int& status);
 // The same for a host path of any length, used as given (not cut at 79, not
 // mapped through the drive map): for callers that name files on the host.
 void replace_open_path(const std::string& host_path, int& handle, int& status);
 void replace_commit(int handle, int& status);
 void replace_abandon(int handle);
+
+// One file of a whole-file replacement: its DOS name and new content. With
+// keep_rest the old file's bytes past the new content are kept, as writing
+// over the front of the file without shortening it would keep them (read
+// only as far as the old file went when it was opened).
+struct WholeFile {
+  std::string_view name;
+  std::string_view bytes;
+  bool keep_rest = false;
+};
+// Replaces a file whole (open, write, sync, rename; abandoned on any failure,
+// the old file then as it was). Where the directory refuses the temporary
+// file (permission, not space) and the file itself is a writable regular
+// file, it is rewritten in place and synced instead. Returns the status word.
+int replace_whole_file(const WholeFile& file);
+// Replaces files that belong together: each is written and synced before any
+// is renamed, and when one cannot be written none is replaced. Returns the
+// status of each, in order: all 0 when all were replaced; otherwise the
+// failing file's status (the others 0, none of them replaced). A run ended
+// between the renames is finished by the next start (tidy_package_files).
+std::vector<int> replace_files_together(std::span<const WholeFile> files);
+
 // Closes every handle still open, committing pending replacements (done just
 // before a program hands over to the next).
 void close_all_files(int& status);

@@ -32,12 +32,14 @@ char drive_letter(std::string_view dos_name);
 char current_drive_letter();
 
 // Open files of the library. A replacement keeps the paths of its temporary
-// file and of the file it replaces, and whether a write through it failed.
+// file and of the file it replaces, whether a write through it failed, and
+// its entry in the table a catchable ending signal abandons (-1: none).
 struct OpenFile {
   bool replacement = false;
   bool write_failed = false;
   std::string temp_path;
   std::string target_path;
+  int signal_slot = -1;
 };
 
 void register_handle(int fd, OpenFile file);
@@ -67,19 +69,62 @@ int close_fd(int fd);
 // Syncs the directory that holds path (its entries after a rename or create).
 int sync_parent_directory(const std::string& path);
 
-// The file a replacement writes to: a symbolic link is followed, so the file
-// it names is the one replaced.
+// The write, sync and rename calls beneath the library, counted for the
+// fault injection of tests (fileservices/fault_injection.hpp).
+ssize_t counted_write(int fd, const void* buffer, std::size_t size);
+ssize_t counted_pwrite(int fd, const void* buffer, std::size_t size, off_t offset);
+int counted_ftruncate(int fd, off_t length);
+int counted_fsync(int fd);
+int counted_rename(const char* old_path, const char* new_path);
+int counted_renameat2(const char* old_path, const char* new_path, unsigned flags);
+
+// The file a replacement writes to: a symbolic link is followed (also one
+// that names a file not yet there), so the file it names is the one replaced.
 std::string replacement_target(const std::string& path);
-// Creates the temporary file for target in target's directory, with target's
-// permission bits when it exists (else the usual ones of a new file). A target
-// that may not be written is refused before anything is made: one with no
-// write bit for anyone (EACCES, for the superuser too), or one this user may
-// not write (EACCES, or EROFS on a read-only file system). Returns the
-// descriptor, or -1 with error set.
-int create_temp_for(const std::string& target, std::string& temp_path, int& error);
-// Syncs and closes the temporary file and renames it over target, then syncs
-// the directory. On failure the temporary file is removed and target is left
-// as it was. Returns 0 or an errno value.
-int commit_temp(int fd, const std::string& temp_path, const std::string& target);
+
+// A replacement being made: the new content goes to a temporary file beside
+// the target (".NAME.~XXXXXX", locked while it is written, so that a start
+// of another run can tell it from a stale one), or, where the directory
+// refuses a new file but the target is a writable regular file and the
+// caller allows it, into the target itself, rewritten in place.
+struct Replacement {
+  int fd = -1;
+  bool in_place = false;
+  std::string temp_path;    // "" when in place
+  std::string target_path;  // links followed
+  int signal_slot = -1;     // the entry a catchable ending signal abandons
+};
+
+// Prepares the replacement of the file at a host path. Only regular files are
+// replaced: a directory, device, pipe or socket there (after following
+// links) is refused with 5 and nothing is made beside it; so is a file that
+// may not be written (no write bit for anyone, for the superuser too, or one
+// this user may not write: 5, or 19 on a read-only file system). Returns the
+// status word.
+int open_replacement(const std::string& path, bool allow_in_place, Replacement& out);
+// Syncs the temporary file, renames it over the target, closes it and syncs
+// the directory; on failure the temporary file is removed and the target is
+// as it was. Returns 0 or an errno value. Not for an in-place replacement.
+int commit_replacement(Replacement& replacement);
+// Closes the replacement and removes its temporary file; the target is as it
+// was.
+void abandon_replacement(Replacement& replacement);
+
+// The table a catchable ending signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT)
+// works through before the program ends: temporary files are removed, except
+// those of files that belong together and whose renames have begun, which
+// are renamed over their targets (so the set is whole); then the journal of
+// that set is removed. Handlers are put in place (chained to the ones before
+// them) whenever an entry is made.
+int signal_track_temp(const std::string& temp_path, const std::string& target_path);
+int signal_track_journal(const std::string& journal_path);
+void signal_mark_for_rename(int slot);
+void signal_forget(int slot);
+
+// Before a replacement in directory (ending in '/', or "" for the current
+// one): finishes the renames of any set of files whose journal says they had
+// begun (a run ended between them), then removes the temporary files of
+// base that no run holds.
+void tidy_directory(const std::string& directory, const std::string& base);
 
 }  // namespace zam::files::detail

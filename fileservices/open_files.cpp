@@ -91,7 +91,7 @@ std::size_t write_full(int fd, const void* buffer, std::size_t size, int& error)
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(fd, bytes + done, size - done);
+    const ssize_t put = counted_write(fd, bytes + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       error = errno;
@@ -118,7 +118,7 @@ int sync_parent_directory(const std::string& path) {
   const int fd = open_retry(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return errno;
   int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  if (counted_fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
   close_fd(fd);
   return error;
 }

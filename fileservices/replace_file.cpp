@@ -1,20 +1,21 @@
 // Replacing a file whole: the new content goes to a temporary file beside the
 // old one (".NAME.~XXXXXX", hidden from directory searches), which is synced
 // and renamed over the old name only when it is complete. Until then, and
-// after any failure, the old file is untouched. A file that may not be
-// written (read-only to everyone, or to this user) is not replaced at all, as
-// creating it over the old one would be refused.
-#include <dirent.h>
+// after any failure, the old file is untouched. Only regular files are
+// replaced; a file that may not be written (read-only to everyone, or to this
+// user) is not replaced at all, as creating it over the old one would be
+// refused. The temporary file is locked while it is written, so that another
+// run can tell it from one a crash left behind, and a catchable ending signal
+// removes it before the program ends.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
@@ -23,37 +24,12 @@ namespace zam::files {
 namespace {
 
 constexpr std::size_t kMaxTempBase = 200;  // leaves room for the decoration within NAME_MAX
+constexpr int kMaxLinkHops = 40;
 
 mode_t current_umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
-}
-
-// Removes temporary files of target that a crash left behind (the programs
-// never run side by side, so one that no handle of ours holds is stale).
-void remove_stale_temps(const std::string& directory, const std::string& base) {
-  const std::string prefix = "." + base + ".~";
-  constexpr std::size_t kUniqueChars = 6;
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() == prefix.size() + kUniqueChars && name.compare(0, prefix.size(), prefix) == 0) {
-      stale.push_back(directory + name);
-    }
-  }
-  ::closedir(dir);
-  for (const int fd : detail::open_handles()) {
-    const detail::OpenFile* file = detail::find_handle(fd);
-    if (file == nullptr || !file->replacement) continue;
-    std::erase(stale, file->temp_path);
-  }
-  for (const std::string& path : stale) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
-  }
 }
 
 // 0 when target may be replaced, else the errno that refuses it. A file with
@@ -67,33 +43,44 @@ int replace_refusal(const std::string& target) {
   return 0;
 }
 
-}  // namespace
-
-namespace detail {
-
-std::string replacement_target(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  }
-  return path;
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-int create_temp_for(const std::string& target, std::string& temp_path, int& error) {
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+std::string base_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.size() > kMaxTempBase) base.resize(kMaxTempBase);
-  error = replace_refusal(target);
-  if (error != 0) return -1;
-  remove_stale_temps(directory, base);
-  std::string pattern = directory + "." + base + ".~XXXXXX";
+  return base;
+}
 
+// Where the directory refuses the temporary file (permission, not space), a
+// writable regular target is rewritten in place instead.
+bool refused_by_directory(int error) { return error == EACCES || error == EPERM; }
+
+int open_in_place(const std::string& target, detail::Replacement& out) {
+  const int fd = detail::open_retry(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    detail::close_fd(fd);
+    return EACCES;
+  }
+  out.fd = fd;
+  out.in_place = true;
+  out.temp_path.clear();
+  out.target_path = target;
+  return 0;
+}
+
+// Makes the locked temporary file for target; 0 or an errno value.
+int create_temp(const std::string& target, detail::Replacement& out) {
+  std::string pattern = directory_of(target) + "." + base_of(target) + ".~XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return -1;
+  if (fd < 0) return errno;
+  // Nobody else knows the name yet, so the lock is had at once.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
@@ -104,53 +91,106 @@ int create_temp_for(const std::string& target, std::string& temp_path, int& erro
   } else {
     (void)::fchmod(fd, 0666 & ~current_umask());
   }
-  temp_path = std::move(pattern);
-  error = 0;
-  return fd;
+  out.fd = fd;
+  out.in_place = false;
+  out.temp_path = std::move(pattern);
+  out.target_path = target;
+  out.signal_slot = detail::signal_track_temp(out.temp_path, out.target_path);
+  return 0;
 }
 
-int commit_temp(int fd, const std::string& temp_path, const std::string& target) {
-  int error = 0;
-  if (::fsync(fd) != 0) error = errno;
-  const int close_error = close_fd(fd);
-  if (error == 0) error = close_error;
-  if (error == 0 && std::rename(temp_path.c_str(), target.c_str()) != 0) error = errno;
+}  // namespace
+
+namespace detail {
+
+std::string replacement_target(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char resolved[PATH_MAX];
+    if (::realpath(current.c_str(), resolved) != nullptr) return resolved;
+    // A link to a file not yet there: the file it names is the one made.
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(current.c_str(), link, sizeof link - 1);
+    if (length <= 0) return current;
+    const std::string named(link, static_cast<std::size_t>(length));
+    current = named.front() == '/' ? named : directory_of(current) + named;
+  }
+  return current;
+}
+
+int open_replacement(const std::string& path, bool allow_in_place, Replacement& out) {
+  out = Replacement{};
+  if (path.empty()) return kPathNotFound;
+  const std::string target = replacement_target(path);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
+  } else if (errno != ENOENT) {
+    return status_from_errno(errno);  // a link loop, a part that is no directory
+  }
+  int error = replace_refusal(target);
+  if (error != 0) return status_from_errno(error);
+  tidy_directory(directory_of(target), base_of(target));
+
+  error = create_temp(target, out);
+  if (error != 0 && allow_in_place && refused_by_directory(error) && ::stat(target.c_str(), &info) == 0) {
+    error = open_in_place(target, out);
+  }
   if (error != 0) {
-    ::unlink(temp_path.c_str());
+    out = Replacement{};
+    return error == ENOENT ? kPathNotFound : status_from_errno(error);
+  }
+  return kOk;
+}
+
+int commit_replacement(Replacement& replacement) {
+  int error = 0;
+  if (counted_fsync(replacement.fd) != 0) error = errno;
+  if (error == 0 && counted_rename(replacement.temp_path.c_str(), replacement.target_path.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    abandon_replacement(replacement);
     return error;
   }
-  return sync_parent_directory(target);
+  signal_forget(replacement.signal_slot);
+  const int close_error = close_fd(replacement.fd);  // the lock goes with it, after the rename
+  const std::string target = replacement.target_path;
+  replacement = Replacement{};
+  const int sync_error = sync_parent_directory(target);
+  return close_error != 0 ? close_error : sync_error;
+}
+
+void abandon_replacement(Replacement& replacement) {
+  if (replacement.fd < 0) return;
+  if (!replacement.in_place) ::unlink(replacement.temp_path.c_str());
+  signal_forget(replacement.signal_slot);
+  close_fd(replacement.fd);
+  replacement = Replacement{};
 }
 
 }  // namespace detail
 
 namespace {
 
-// Opens the replacement of the file at a host path. A directory is refused, as
-// is a path that cannot be looked up (a link loop, a part that is no
-// directory), and create_temp_for refuses a file that may not be written.
-void open_replacement(const std::string& path, int& handle, int& status) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      status = kAccessDenied;
-      return;
-    }
-  } else if (errno != ENOENT) {
-    status = status_from_errno(errno);
-    return;
-  }
-  const std::string target = detail::replacement_target(path);
-  std::string temp_path;
-  int error = 0;
-  const int fd = detail::create_temp_for(target, temp_path, error);
-  if (fd < 0) {
-    status = error == ENOENT ? kPathNotFound : status_from_errno(error);
-    return;
-  }
-  detail::register_handle(fd, detail::OpenFile{true, false, temp_path, target});
-  handle = fd;
-  status = kOk;
+void open_streaming(const std::string& path, int& handle, int& status) {
+  detail::Replacement replacement;
+  status = detail::open_replacement(path, false, replacement);
+  if (status != kOk) return;
+  detail::register_handle(replacement.fd, detail::OpenFile{true, false, replacement.temp_path,
+                                                           replacement.target_path, replacement.signal_slot});
+  handle = replacement.fd;
+}
+
+detail::Replacement as_replacement(int handle, const detail::OpenFile& file) {
+  detail::Replacement replacement;
+  replacement.fd = handle;
+  replacement.temp_path = file.temp_path;
+  replacement.target_path = file.target_path;
+  replacement.signal_slot = file.signal_slot;
+  return replacement;
 }
 
 }  // namespace
@@ -158,15 +198,11 @@ void open_replacement(const std::string& path, int& handle, int& status) {
 void replace_open(std::string_view name, int& handle, int& status) {
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
-  open_replacement(path, handle, status);
+  open_streaming(path, handle, status);
 }
 
 void replace_open_path(const std::string& host_path, int& handle, int& status) {
-  if (host_path.empty()) {
-    status = kPathNotFound;
-    return;
-  }
-  open_replacement(host_path, handle, status);
+  open_streaming(host_path, handle, status);
 }
 
 void replace_commit(int handle, int& status) {
@@ -177,14 +213,14 @@ void replace_commit(int handle, int& status) {
   }
   const detail::OpenFile file = *found;
   detail::forget_handle(handle);
+  detail::Replacement replacement = as_replacement(handle, file);
   if (file.write_failed) {
     // A write through it failed: the new content is not whole, keep the old.
-    detail::close_fd(handle);
-    ::unlink(file.temp_path.c_str());
+    detail::abandon_replacement(replacement);
     status = kIncomplete;
     return;
   }
-  status = status_from_errno(detail::commit_temp(handle, file.temp_path, file.target_path));
+  status = status_from_errno(detail::commit_replacement(replacement));
 }
 
 void replace_abandon(int handle) {
@@ -192,8 +228,12 @@ void replace_abandon(int handle) {
   if (found == nullptr) return;
   const detail::OpenFile file = *found;
   detail::forget_handle(handle);
-  detail::close_fd(handle);
-  if (file.replacement) ::unlink(file.temp_path.c_str());
+  if (!file.replacement) {
+    detail::close_fd(handle);
+    return;
+  }
+  detail::Replacement replacement = as_replacement(handle, file);
+  detail::abandon_replacement(replacement);
 }
 
 void close_all_files(int& status) {

@@ -73,18 +73,8 @@ int SAVE_INVENTORY() {
     return status;
   }
 
-  int handle = 0;
-  files::replace_open(kInventoryFileName, handle, status);
-  if (status != files::kOk) return status;
-  std::int64_t done = 0;
-  files::FILE_WRITE_BLOCK(handle, bytes.data(), static_cast<std::int64_t>(bytes.size()), done, status);
-  if (status == files::kOk && done != static_cast<std::int64_t>(bytes.size())) status = files::kIncomplete;
-  if (status != files::kOk) {
-    files::replace_abandon(handle);
-    return status;
-  }
-  files::replace_commit(handle, status);
-  return status;
+  return files::replace_whole_file(
+      files::WholeFile{kInventoryFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
 }
 
 }  // namespace zam::inventory

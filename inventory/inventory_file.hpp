@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fileservices/package_files.hpp"
 #include "inventory/inventory_list.hpp"
 
 namespace zam::inventory {
 
-inline constexpr std::string_view kInventoryFileName = "INVNTORY.DAT";
+inline constexpr std::string_view kInventoryFileName = files::kInvntoryDat;
 
 // Fills list from a file image: a fresh list overlaid with up to 32,340 bytes
 // of bytes; a partial last record fills only the front of its record.
@@ -33,7 +34,8 @@ int inventory_load_failure();
 void forget_inventory_load_failure();
 
 // Writes the program-wide list to INVNTORY.DAT through a temporary file that
-// replaces the old one only when complete, or deletes the file when the list
+// replaces the old one only when complete (or, where the directory refuses
+// new files, over the old one in place), or deletes the file when the list
 // is empty. Returns 0, or the status word of the failed step (the old file is
 // then left as it was). After a failed load nothing is written or deleted:
 // the list does not hold the file's records, so the load's status is returned.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fileservices/package_files.hpp"
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
 #include "inventory/manager.hpp"
@@ -104,15 +105,10 @@ std::vector<std::string> text_lines(std::string_view bytes, std::size_t max_line
 }
 
 void READ_REQUEST() {
-  int exists = 0;
-  files::FILE_EXISTS(kRequestFile, exists);
-  if (exists != 0) {
-    state.request.clear();
-    // The lines after the first carry values the manager has no use for.
-    const files::TextFileLines text = files::read_text_lines(kRequestFile, kRequestLines, kMaxTextBytes);
-    if (!text.lines.empty()) state.request = text.lines.front();
-    int status = 0;
-    files::FILE_DELETE(kRequestFile, status);
+  // The lines after the first carry values the manager has no use for.
+  const files::TakenRequest taken = files::take_request_file(kRequestFile, kRequestLines, kMaxTextBytes);
+  if (taken.present) {
+    state.request = taken.lines.empty() ? std::string() : taken.lines.front();
     return;
   }
   platform::console_clear();
@@ -132,6 +128,7 @@ bool READ_SETTINGS() {
 }
 
 int RUN_ZAMTWO() {
+  files::tidy_package_files();  // what a run that was killed left behind
   READ_REQUEST();
   const std::string request = upper_case(state.request);
   if (request != kInventoryRequest && request != kPacklistRequest) {

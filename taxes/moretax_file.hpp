@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileservices/file_services.hpp"
 #include "taxes/tax_table.hpp"
 
 namespace zam::taxes {
@@ -43,11 +44,17 @@ struct TaxLoadResult {
 // tax_file_unreadable_status(), so that the save does not overwrite the file.
 TaxLoadResult load_tax_table();
 
+// The whole-file replacement that saves the table from its bytes (which must
+// outlive it): the 96 records over the front of MORETAX.DAT, whatever the old
+// file holds past them kept. For a save together with other files.
+files::WholeFile tax_file_replacement(const std::vector<std::uint8_t>& bytes);
+
 // Writes the 96 records to MORETAX.DAT through a temporary file that replaces
-// the old one only when complete. Bytes past the 96th record of the old file
-// are carried over. Returns the status word (0 written; otherwise the old file
-// is untouched). After a load that could not read the file, nothing is written
-// and that load's status is returned.
+// the old one only when complete (or, where the directory refuses new files,
+// over the old one in place). Bytes past the 96th record of the old file are
+// carried over. Returns the status word (0 written; otherwise the old file
+// is untouched). After a load that could not read the file, nothing is
+// written and that load's status is returned.
 int save_tax_table();
 
 }  // namespace zam::taxes

@@ -379,13 +379,8 @@ TEST_F(SettingsFiles, FreshStartGivesDefaultsAndA109LineSettingsFile) {
 
   const SaveReport report = SAVE_SETTINGS();
   EXPECT_TRUE(report.ok());
-  EXPECT_EQ(report.failed_file(), "");
+  EXPECT_EQ(report.problem_text(), "");
   EXPECT_EQ(read("MORETAX.DAT").size(), 10176U);
-  // ZAM.CNF is held open and takes its place when all files are closed.
-  EXPECT_FALSE(exists("ZAM.CNF"));
-  int status = 0;
-  files::close_all_files(status);
-  EXPECT_EQ(status, 0);
   const std::string text = read("ZAM.CNF");
   const auto lines = split_crlf(text);
   ASSERT_EQ(lines.size(), 109U);
@@ -408,9 +403,6 @@ TEST_F(SettingsFiles, SaveRepairsBlankTaxNamesAndOverwritesTheOldFile) {
   EXPECT_TRUE(SAVE_SETTINGS().ok());
   EXPECT_EQ(SETTING(60), "OTHER TAX");
   EXPECT_EQ(SETTING(71), "STATE TAX");
-  EXPECT_EQ(read("ZAM.CNF"), std::string(50000, 'x'));  // the old file until the close
-  int status = 0;
-  files::close_all_files(status);
   const auto lines = split_crlf(read("ZAM.CNF"));
   ASSERT_EQ(lines.size(), 109U);
   EXPECT_EQ(lines[1], "  kept as held  ");
@@ -466,29 +458,54 @@ TEST_F(SettingsFiles, ZeroByteTaxFileEmptiesEverySet) {
   }
 }
 
-TEST_F(SettingsFiles, SaveReportsEachFileThatCannotBeWritten) {
-  LOAD_SETTINGS();
-  // Directories in the files' places: neither file can be replaced.
-  fs::create_directory(dir_ / "ZAM.CNF");
-  SaveReport report = SAVE_SETTINGS();
-  EXPECT_EQ(report.tax_status, 0);
-  EXPECT_NE(report.settings_status, 0);
-  EXPECT_FALSE(report.ok());
-  EXPECT_EQ(report.failed_file(), "ZAM.CNF");
-  EXPECT_EQ(read("MORETAX.DAT").size(), 10176U);
+// The two files belong together: when one cannot be written neither is
+// replaced, and the report names both, the one at fault first.
+TEST_F(SettingsFiles, WhenOneFileCannotBeWrittenNeitherIsReplaced) {
+  struct Case {
+    const char* blocked;  // read-only to everyone
+    SaveOutcome tax;
+    SaveOutcome settings;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"ZAM.CNF", SaveOutcome::kNotWritten, SaveOutcome::kCannotWrite, "ZAM.CNF UNWRITABLE, MORETAX.DAT NOT WRITTEN"},
+      {"MORETAX.DAT", SaveOutcome::kCannotWrite, SaveOutcome::kNotWritten,
+       "MORETAX.DAT UNWRITABLE, ZAM.CNF NOT WRITTEN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    std::string old_taxes(10176, '\0');
+    old_taxes.replace(0, 9, "OLD TAXES");
+    for (const char* name : {"ZAM.CNF", "MORETAX.DAT"}) {
+      if (fs::exists(dir_ / name)) fs::permissions(dir_ / name, fs::perms::owner_write, fs::perm_options::add);
+    }
+    write("ZAM.CNF", "old settings");
+    write("MORETAX.DAT", old_taxes);
+    fs::permissions(dir_ / c.blocked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LOAD_SETTINGS();
+    SETTING(1) = "New";
+    const SaveReport report = SAVE_SETTINGS();
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.tax, c.tax);
+    EXPECT_EQ(report.settings, c.settings);
+    EXPECT_EQ(report.problem_text(), c.text);
+    EXPECT_EQ(read("ZAM.CNF"), "old settings");
+    EXPECT_TRUE(read("MORETAX.DAT") == old_taxes);
+    int entries = 0;  // and no temporary file is left behind
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, 2);
+  }
+}
 
-  fs::remove(dir_ / "MORETAX.DAT");
-  fs::create_directory(dir_ / "MORETAX.DAT");
-  report = SAVE_SETTINGS();
-  EXPECT_NE(report.tax_status, 0);
-  EXPECT_EQ(report.failed_file(), "MORETAX.DAT");
-  int status = 0;
-  files::close_all_files(status);
-  EXPECT_TRUE(fs::is_directory(dir_ / "ZAM.CNF"));
-  EXPECT_TRUE(fs::is_directory(dir_ / "MORETAX.DAT"));
-  int entries = 0;  // and no temporary file is left behind
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
-  EXPECT_EQ(entries, 2);
+TEST_F(SettingsFiles, ATaxFileThatCouldNotBeReadKeepsBothFiles) {
+  write("ZAM.CNF", "old settings");
+  fs::create_directory(dir_ / "MORETAX.DAT");  // there, but no file to read
+  LOAD_SETTINGS();
+  const SaveReport report = SAVE_SETTINGS();
+  EXPECT_EQ(report.tax, SaveOutcome::kCannotRead);
+  EXPECT_EQ(report.settings, SaveOutcome::kNotWritten);
+  EXPECT_EQ(report.problem_text(), "MORETAX.DAT UNREADABLE, ZAM.CNF NOT WRITTEN");
+  EXPECT_EQ(read("ZAM.CNF"), "old settings");
 }
 
 // --- main menu choice 18, headless

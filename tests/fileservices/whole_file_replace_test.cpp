@@ -1,0 +1,301 @@
+// Whole-file replacement of one file or of files that belong together, under
+// the faults a disk and a machine bring: a kill, a signal or an error at any
+// write, sync or rename, devices and pipes in a file's place, a directory
+// that refuses new files, and another run writing the same file.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "fileservices/fault_injection.hpp"
+#include "fileservices/package_files.hpp"
+#include "tests/fileservices/fixture.hpp"
+#include "tests/support/fault_child.hpp"
+
+namespace zam::files {
+namespace {
+
+namespace fs = std::filesystem;
+using faults::Action;
+using faults::Step;
+using test_support::run_in_child;
+using test_support::steps_in_child;
+using WholeFileReplace = testing::PackageDir;
+
+// Two files that belong together, both old or both new.
+class Pair : public testing::PackageDir {
+ protected:
+  static constexpr const char* kOldA = "old A";
+  static constexpr const char* kOldB = "old B, longer than the new one";
+  static constexpr const char* kNewA = "new A, quite a lot longer than before";
+  static constexpr const char* kNewB = "new B";
+
+  void lay_out_old() {
+    write_file(dir_ / "ZAM.CNF", kOldA);
+    write_file(dir_ / "MORETAX.DAT", kOldB);
+  }
+  static std::vector<int> replace_both() {
+    const std::array<WholeFile, 2> both = {WholeFile{"ZAM.CNF", kNewA}, WholeFile{"MORETAX.DAT", kNewB}};
+    return replace_files_together(both);
+  }
+  // Each file is whole, old or new; with agree, both are the same age.
+  void expect_whole(bool agree) {
+    const std::string a = read_file(dir_ / "ZAM.CNF");
+    const std::string b = read_file(dir_ / "MORETAX.DAT");
+    const bool a_new = a == kNewA;
+    const bool b_new = b == kNewB;
+    EXPECT_TRUE(a_new || a == kOldA) << a;
+    EXPECT_TRUE(b_new || b == kOldB) << b;
+    if (agree) {
+      EXPECT_EQ(a_new, b_new);
+    }
+  }
+  // What a program's start does with what a killed run left.
+  static void next_start() { tidy_package_files(); }
+};
+
+TEST_F(Pair, AKillAtAnyStepLeavesBothOldOrBothNewOnceTheNextStartHasTidied) {
+  lay_out_old();
+  const int steps = steps_in_child(Step::kAny, [] { replace_both(); });
+  ASSERT_GT(steps, 6);  // two writes, two syncs, the journal, two renames, directory syncs
+  for (int n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    lay_out_old();
+    const test_support::ChildEnd end = run_in_child({Step::kAny, n, Action::kKill}, [] { replace_both(); });
+    ASSERT_EQ(end.signal, SIGKILL);
+    expect_whole(false);
+    next_start();
+    expect_whole(true);
+    EXPECT_EQ(entry_count(dir_), 2u);  // no temporary file, no journal
+  }
+}
+
+TEST_F(Pair, AnEndingSignalAtAnyStepLeavesBothOldOrBothNewAndNoTemporary) {
+  lay_out_old();
+  const int steps = steps_in_child(Step::kAny, [] { replace_both(); });
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " at step " + std::to_string(n));
+      lay_out_old();
+      const test_support::ChildEnd end =
+          run_in_child({Step::kAny, n, Action::kSignal, 0, signal}, [] { replace_both(); });
+      ASSERT_EQ(end.signal, signal);
+      expect_whole(true);  // without any tidying
+      EXPECT_EQ(entry_count(dir_), 2u);
+    }
+  }
+}
+
+TEST_F(Pair, AnErrorAtAnyStepReplacesNeitherUnlessTheRenamesHadBegun) {
+  for (const Step kind : {Step::kWrite, Step::kSync, Step::kRename}) {
+    lay_out_old();
+    const int steps = steps_in_child(kind, [] { replace_both(); });
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("step kind " + std::to_string(static_cast<int>(kind)) + ", failure " + std::to_string(n));
+      lay_out_old();
+      faults::arm({kind, n, Action::kFail, kind == Step::kWrite ? ENOSPC : EIO});
+      const std::vector<int> statuses = replace_both();
+      faults::disarm();
+      const bool ok = statuses[0] == kOk && statuses[1] == kOk;
+      expect_whole(false);
+      if (!ok && read_file(dir_ / "ZAM.CNF") == kOldA && read_file(dir_ / "MORETAX.DAT") == kOldB) {
+        EXPECT_EQ(entry_count(dir_), 2u);  // refused whole: nothing left over
+      }
+      next_start();
+      expect_whole(true);
+      EXPECT_EQ(entry_count(dir_), 2u);
+    }
+  }
+}
+
+TEST_F(Pair, OneFileThatCannotBeWrittenKeepsTheOtherAsItWas) {
+  lay_out_old();
+  ASSERT_EQ(::chmod((dir_ / "MORETAX.DAT").c_str(), 0444), 0);
+  const std::vector<int> statuses = replace_both();
+  EXPECT_EQ(statuses[0], kOk);
+  EXPECT_EQ(statuses[1], kAccessDenied);
+  EXPECT_EQ(read_file(dir_ / "ZAM.CNF"), kOldA);
+  EXPECT_EQ(read_file(dir_ / "MORETAX.DAT"), kOldB);
+  EXPECT_EQ(entry_count(dir_), 2u);
+}
+
+TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
+  write_file(dir_ / "F.DAT", "old");
+  struct Case {
+    Step step;
+    int error;
+    int status;
+  };
+  for (const Case c : {Case{Step::kWrite, ENOSPC, kIncomplete}, Case{Step::kWrite, EIO, kGeneralFailure},
+                       Case{Step::kSync, EIO, kGeneralFailure}, Case{Step::kRename, EROFS, kWriteProtected}}) {
+    faults::arm({c.step, 1, Action::kFail, c.error});
+    EXPECT_EQ(replace_whole_file({"F.DAT", "new"}), c.status);
+    faults::disarm();
+    EXPECT_EQ(read_file(dir_ / "F.DAT"), "old");
+    EXPECT_EQ(entry_count(dir_), 1u);
+  }
+  EXPECT_EQ(replace_whole_file({"F.DAT", "new"}), kOk);
+  EXPECT_EQ(read_file(dir_ / "F.DAT"), "new");
+}
+
+TEST_F(WholeFileReplace, KeepingTheRestCarriesOnlyWhatTheOldFileHeld) {
+  write_file(dir_ / "T.DAT", "0123456789tail");
+  EXPECT_EQ(replace_whole_file({"T.DAT", "abcdefghij", true}), kOk);
+  EXPECT_EQ(read_file(dir_ / "T.DAT"), "abcdefghijtail");
+  EXPECT_EQ(replace_whole_file({"T.DAT", "short", true}), kOk);
+  EXPECT_EQ(read_file(dir_ / "T.DAT"), "shortfghijtail");
+  EXPECT_EQ(replace_whole_file({"T.DAT", "whole"}), kOk);
+  EXPECT_EQ(read_file(dir_ / "T.DAT"), "whole");
+  EXPECT_EQ(replace_whole_file({"NEW.DAT", "fresh", true}), kOk);
+  EXPECT_EQ(read_file(dir_ / "NEW.DAT"), "fresh");
+}
+
+// Private device nodes, a pipe, a socket and a directory in the file's place,
+// named directly or through a link: each is refused as access denied, stays
+// what it was, and nothing is made beside it. The readers refuse them too.
+TEST_F(WholeFileReplace, OnlyRegularFilesAreReplacedOrRead) {
+  struct Node {
+    const char* name;
+    mode_t kind;
+  };
+  const Node nodes[] = {{"CHAR.DEV", S_IFCHR}, {"BLOCK.DEV", S_IFBLK}, {"PIPE", S_IFIFO},
+                        {"SOCKET", S_IFSOCK},   {"FOLDER", S_IFDIR}};
+  std::vector<std::string> made;
+  for (const Node& node : nodes) {
+    int result = -1;
+    if (node.kind == S_IFDIR) {
+      result = ::mkdir(node.name, 0755);
+    } else if (node.kind == S_IFSOCK) {
+      const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", node.name);
+      result = ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      ::close(s);
+    } else {
+      // The null device's numbers: a node that reads as endless zeros would do as well.
+      result = ::mknod(node.name, node.kind | 0666, node.kind == S_IFIFO ? 0 : ::makedev(1, 3));
+    }
+    if (result != 0) continue;  // a device node needs the superuser
+    made.push_back(node.name);
+    const std::string link = std::string(node.name) + ".LNK";
+    fs::create_symlink(node.name, dir_ / link);
+    made.push_back(link);
+  }
+  ASSERT_GE(made.size(), 6u);
+  const std::size_t entries = entry_count(dir_);
+  for (const std::string& name : made) {
+    SCOPED_TRACE(name);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    EXPECT_EQ(replace_whole_file({name, "new"}), kAccessDenied);
+    int handle = -1;
+    int status = 99;
+    replace_open(name, handle, status);
+    EXPECT_EQ(status, kAccessDenied);
+    FILE_OPEN(name, 0, 0, handle, status);
+    EXPECT_EQ(status, kAccessDenied);
+    FILE_CREATE(name, 0, handle, status);
+    EXPECT_EQ(status, kAccessDenied);
+    int exists = 99;
+    FILE_EXISTS(name, exists);
+    EXPECT_EQ(exists, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entry_count(dir_), entries);
+  }
+}
+
+// A temporary file another run is writing is locked: a second run replacing
+// the same file, and a start, leave it alone; one nobody holds is stale.
+TEST_F(WholeFileReplace, ATemporaryFileInUseIsKeptAndAStaleOneRemoved) {
+  write_file(dir_ / "DATA.LZW", "old backup");
+  int go_on[2];
+  int ready[2];
+  ASSERT_EQ(::pipe(go_on), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    int handle = -1;
+    int status = 99;
+    replace_open("DATA.LZW", handle, status);
+    int count = 0;
+    FILE_WRITE_TEXT(handle, "first run", count, status);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(ready[1], &byte, 1);
+    n = ::read(go_on[0], &byte, 1);
+    replace_commit(handle, status);
+    ::_exit(status == kOk ? 0 : 1);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(entry_count(dir_), 2u);  // the old file and the first run's temporary
+
+  write_file(dir_ / ".DATA.LZW.~stale1", "left by a killed run");
+  const int stale = ::open((dir_ / ".DATA.LZW.~stale1").c_str(), O_RDONLY);
+  ASSERT_GE(stale, 0);
+  ASSERT_EQ(::flock(stale, LOCK_EX), 0);  // held: not stale yet
+  tidy_package_files();
+  EXPECT_EQ(entry_count(dir_), 3u);
+  ::close(stale);
+  tidy_package_files();
+  EXPECT_EQ(entry_count(dir_), 2u);  // the stale one went, the first run's stayed
+  EXPECT_EQ(replace_whole_file({"DATA.LZW", "second run"}), kOk);
+
+  ASSERT_EQ(::write(go_on[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // the first run commits all the same
+  EXPECT_EQ(read_file(dir_ / "DATA.LZW"), "first run");
+  EXPECT_EQ(entry_count(dir_), 1u);
+  for (int fd : {go_on[0], go_on[1], ready[0], ready[1]}) ::close(fd);
+}
+
+// A directory that refuses new files (mode 555) holding files its user may
+// write: the files are rewritten in place. Run as an ordinary user, since
+// the superuser may create files in any directory.
+TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewrittenInPlace) {
+  constexpr uid_t kNobody = 65534;
+  write_file(dir_ / "A.DAT", "old A, longer than the new one");
+  write_file(dir_ / "B.DAT", "old B");
+  write_file(dir_ / "LOCKED.DAT", "read-only");
+  ASSERT_EQ(::chmod((dir_ / "LOCKED.DAT").c_str(), 0444), 0);
+  if (::geteuid() == 0) {
+    for (const char* name : {"A.DAT", "B.DAT", "LOCKED.DAT"}) ASSERT_EQ(::chown((dir_ / name).c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+    const std::array<WholeFile, 2> both = {WholeFile{"A.DAT", "new A"}, WholeFile{"B.DAT", "new B, now longer"}};
+    const std::vector<int> statuses = replace_files_together(both);
+    if (statuses[0] != kOk || statuses[1] != kOk) ::_exit(11);
+    if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) ::_exit(12);
+    if (replace_whole_file({"NEW.DAT", "x"}) != kAccessDenied) ::_exit(13);  // no file to rewrite
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(dir_ / "A.DAT"), "new A");
+  EXPECT_EQ(read_file(dir_ / "B.DAT"), "new B, now longer");
+  EXPECT_EQ(read_file(dir_ / "LOCKED.DAT"), "read-only");
+  EXPECT_EQ(entry_count(dir_), 3u);
+}
+
+}  // namespace
+}  // namespace zam::files
