@@ -22,6 +22,8 @@ constexpr int kTimeDateChoice = 19;
 // this program yet is empty here and answers like a reserved choice.
 constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   std::array<ScreenProcedure, kMenuChoices + 1> screens{};
+  screens[9] = &PRINTER_SETUP_SCREEN;
+  screens[17] = &PRINT_SETTINGS;
   screens[7] = &PAGE_FOOTER_SCREEN;
   screens[8] = &PAGE_HEADER_SCREEN;
   screens[10] = &NUMERIC_SCREEN;

@@ -13,8 +13,9 @@ void PRINTER_READY(int printer_number, int& ready);
 int printer_port_count();
 // Sends bytes to printer n; 0 on success, a status word otherwise.
 int printer_write(int printer_number, std::string_view bytes);
-// Ends the current job on printer n (a CUPS job is submitted here).
-void printer_close(int printer_number);
+// Ends the current job on printer n (a CUPS job is submitted here); 0, or the
+// status word of a job the queue did not take.
+int printer_close(int printer_number);
 // Ends every job still open (the hand-over to the next program does this).
 void printer_close_all();
 

@@ -44,7 +44,7 @@ struct PortState {
 std::array<PortState, kPortCount> g_ports;
 PrinterHook* g_hook = nullptr;
 
-void end_job(PortState& port);
+int end_job(PortState& port);
 
 // A program that ends closes its channels, as DOS closes a program's handles:
 // a CUPS job still open then is submitted, not lost. (Declared after g_ports,
@@ -182,16 +182,18 @@ int cups_submit(PortState& port) {
 
 // --- ports ----------------------------------------------------------------------
 
-void end_job(PortState& port) {
+int end_job(PortState& port) {
+  int status = kPrinterOk;
   if (port.device_fd >= 0) {
     ::close(port.device_fd);
     port.device_fd = -1;
   }
   if (port.cups_job_open) {
-    if (!port.cups_job.empty()) cups_submit(port);
+    if (!port.cups_job.empty()) status = cups_submit(port);
     port.cups_job.clear();
     port.cups_job_open = false;
   }
+  return status;
 }
 
 // The state of port n, following the configuration when a test or a reload changed it.
@@ -312,10 +314,10 @@ int printer_write(int printer_number, std::string_view bytes) {
   return kPrinterGeneralFailure;
 }
 
-void printer_close(int printer_number) {
-  if (!valid_printer(printer_number)) return;
+int printer_close(int printer_number) {
+  if (!valid_printer(printer_number)) return kPrinterOk;
   if (g_hook != nullptr) g_hook->on_close(printer_number);
-  end_job(port_for(printer_number));
+  return end_job(port_for(printer_number));
 }
 
 void printer_close_all() {

@@ -1,0 +1,67 @@
+// Plain paper (the main program prints its letterhead) or pre-printed
+// stationery, with the line the printing starts on.
+#include <string>
+
+#include "config/screens/output_number.hpp"
+#include "config/screens/screens.hpp"
+#include "config/settings.hpp"
+#include "platform/pc.hpp"
+#include "ui/line_editor.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+constexpr int kDigitsOnly = 2;
+constexpr int kLastStartLine = 15;
+}  // namespace
+
+void LETTERHEAD_SCREEN() {
+  platform::console_color(15, 1);
+  platform::console_clear();
+  ui::SHOW_FKEY_FOOTER();
+  ui::QOX_BOX(2, 5, 23, 75, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_DISP_AT("USE PLAIN PAPER OR PRINTED STATIONERY", 4, 0, ui::kAttrNormal, 0);
+  constexpr struct {
+    int row;
+    std::string_view text;
+  } kLines[] = {
+      {6, "ZAM II offers you the ability to print Invoices & Statements on "},
+      {7, "ordinary  8.5 x 11  continous form computer paper, upon which it"},
+      {8, "creates a kind of Letterhead containing your return address.    "},
+      {10, "But it also has the ability to skip printing the Letterhead and "},
+      {11, "allow the use of Pre-Printed User's Stationery for the printing "},
+      {12, "of Invoices and Statements (providing the Pre-Printed Letterhead"},
+      {13, "is completely contained within the top 15 lines of a page).     "},
+  };
+  for (const auto& line : kLines) ui::QOX_DISP_AT(line.text, line.row, 0, ui::kAttrField, 0);
+  ui::QOX_DISP_AT("A - Use Blank Unprinted Paper for Invoices & Statements ", 15, 0, ui::kAttrNormal, 0);
+  ui::QOX_DISP_AT("B - Use Pre-Printed Stationery for Invoices & Statements", 16, 0, ui::kAttrNormal, 0);
+  ui::QOX_DISP_AT("MAKE YOUR SELECTION - (A/B): ", 18, 0, ui::kAttrField, 1);
+
+  ui::GET_KEY_FROM("AB");
+  if (ui::EXIT_KEY != ui::kExitNone) return;
+  if (ui::ANSWER_KEY == "A") {
+    SETTING(USE_LETTERHEADS) = "YES";
+    SETTING(INVOICE_START_LINE) = "0";
+    return;
+  }
+  SETTING(USE_LETTERHEADS) = "NO ";
+
+  std::string& start_line = SETTING(INVOICE_START_LINE);
+  for (;;) {
+    ui::QOX_DISP_AT("BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", 20, 0, ui::kAttrField, 0);
+    ui::QOX_DISP_AT("Make Your Selection (1 to 15): ", 21, 0, ui::kAttrNormal, 1);
+    start_line.clear();
+    int exit_code = 0;
+    ui::FIELD_INPUT(start_line, 2, 21, 57, kDigitsOnly, 0, ui::kAttrNormal, exit_code);
+    const auto first = start_line.find_first_not_of(' ');
+    start_line = first == std::string::npos ? std::string() : start_line.substr(first, start_line.find_last_not_of(' ') - first + 1);
+    const int line = output_field_number(start_line);
+    if (line >= 1 && line <= kLastStartLine) return;
+    ui::SOUND_INVALID();
+  }
+}
+
+}  // namespace zam::config

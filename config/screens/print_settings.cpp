@@ -1,0 +1,170 @@
+// Main menu choice 17: the two-page list of the current settings, saved or not,
+// on LPT1 whatever the print redirect says.
+#include <string>
+#include <string_view>
+
+#include "config/screens/screens.hpp"
+#include "config/settings.hpp"
+#include "platform/clock.hpp"
+#include "platform/pc.hpp"
+#include "printing/printer_codes.hpp"
+#include "printing/printout.hpp"
+#include "ui/program_state.hpp"
+#include "ui/screen_primitives.hpp"
+
+namespace zam::config {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kIndent = "     ";
+constexpr int kSettingLabelWidth = 47;
+constexpr int kTaxLabelWidth = 48;
+constexpr int kTextLabelWidth = 27;  // heading, footer, symbols, date and clock lines
+constexpr int kTitleColumn = 10;
+constexpr int kLastLineTitleColumn = 19;
+constexpr int kNotPrintedRow = 20;  // over the message box of rows 19 to 21
+
+const std::string kRule = std::string(kIndent) + std::string(70, '-');
+constexpr std::string_view kColumnHeading = "     NAME OF SETTING                         :     CURRENT SETTING";
+
+std::string without_trailing_blanks(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string without_leading_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+// "     NAME .....: ": the name after the indent, dots up to two short of the width.
+std::string label(std::string_view name, int width) {
+  std::string text = std::string(kIndent) + std::string(name);
+  const auto dots_end = static_cast<std::size_t>(width - 2);
+  if (text.size() < dots_end) text.append(dots_end - text.size(), '.');
+  return text + ": ";
+}
+
+std::string numbered(std::string_view name, int n) { return std::string(name) + std::to_string(n); }
+
+std::string two_digits(int n) {
+  std::string text = std::to_string(n);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+// The filler as it is, or words for a blank one.
+std::string filler(std::string_view value) {
+  return without_trailing_blanks(value).empty() ? std::string("BLANK SPACE") : std::string(value);
+}
+
+class Printout {
+ public:
+  void line(std::string_view text) {
+    bytes_ += text;
+    bytes_ += kLineEnd;
+  }
+  void blank() { line(""); }
+  void at_column(int column, std::string_view text) { line(std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text)); }
+  void setting(std::string_view name, std::string_view value, int width = kSettingLabelWidth) {
+    line(label(name, width) + std::string(value));
+  }
+  void head() {
+    line(kRule);
+    line(kColumnHeading);
+    line(kRule);
+    blank();
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+std::string settings_list(const platform::DateTime& today, const printing::PrinterCodes& codes) {
+  Printout p;
+  // First page.
+  p.line(codes.normal);
+  p.blank();
+  p.at_column(kTitleColumn, "LIST OF CURRENT PROGRAM SETTINGS FOR ZAM II " + two_digits(today.month) + "-" +
+                                two_digits(today.day) + "-" + std::to_string(today.year));
+  p.blank();
+  p.head();
+  for (int n = 1; n <= 11; ++n) {
+    p.setting(numbered("SALE CATEGORY #", n) + " ", without_trailing_blanks(SETTING(SALE_CATEGORY_1 + n - 1)));
+  }
+  p.setting("SALE CATEGORY #12 ", without_trailing_blanks(SETTING(SALE_CATEGORY_12)));
+  p.blank();
+  p.setting("STARTING CUSTOMER ID NUMBER ", without_leading_blanks(SETTING(START_CUSTOMER_ID)));
+  p.setting("STARTING INVOICE ID NUMBER ", without_leading_blanks(SETTING(START_INVOICE_ID)));
+  p.setting("COPIES OF PRINTED INVOICES ", SETTING(INVOICE_COPIES));
+  p.blank();
+  for (int n = 1; n <= 12; ++n) {
+    p.setting(numbered("PRIMARY SALES TAX % ON SALE CATEGORY #", n),
+              without_trailing_blanks(SETTING(PRIMARY_RATE_1 + n - 1)), kTaxLabelWidth);
+  }
+  p.setting("PRIMARY SALES TAX % ON SECONDARY TAX", without_trailing_blanks(SETTING(PRIMARY_RATE_ON_SECONDARY)),
+            kTaxLabelWidth);
+  p.blank();
+  for (int n = 1; n <= 10; ++n) p.setting(numbered("TERMS & CONDITIONS #", n) + " ", SETTING(TERMS_1 + n - 1));
+  p.blank();
+  p.setting("PRINTED OUTPUT WILL BE SENT TO", SETTING(OUTPUT_DEVICE));
+  p.setting("HORIZONTAL LINE CHARACTER ", SETTING(LINE_CHAR));
+  p.setting("LEFT FILLER CHARACTER ", filler(SETTING(LEFT_FILLER)));
+  p.setting("RIGHT FILLER CHARACTER ", filler(SETTING(RIGHT_FILLER)));
+  p.line(codes.page_eject);
+
+  // Second page.
+  p.head();
+  p.setting("USE ZAM II LETTERHEADS (Yes/No)", SETTING(USE_LETTERHEADS));
+  p.setting("USE DOUBLE WIDE PRINT ON PAGE HEADINGS", SETTING(DOUBLE_WIDE_HEADINGS));
+  p.setting("STARTING LINE# - FOR PRINTED INVOICE ", SETTING(INVOICE_START_LINE));
+  p.setting("AUTO-CENTER THE 5 INVOICE COMMENT LINES", SETTING(CENTER_COMMENTS));
+  p.setting("PRINT CUSTOMER's TELEPHONE ON INVOICES", SETTING(PRINT_TELEPHONE));
+  p.setting("ADDRESS TAB POSITION - WINDOW ENVELOPES", SETTING(ADDRESS_TAB));
+  p.blank();
+  p.setting("FORMFEEDS (Use A Simulated FormFeed?)", SETTING(SIMULATED_FORMFEED));
+  p.setting("LENGTH OF PRINTED PAGE IN LINESPACES", SETTING(PAGE_LENGTH));
+  p.blank();
+  p.at_column(kLastLineTitleColumn, "*** LAST LINE TO BE PRINTED ON INVOICE ***");
+  p.line(SETTING(INVOICE_LAST_LINE));
+  p.blank();
+  for (int n = 1; n <= 6; ++n) {
+    p.setting(numbered("HEADING LINE #", n) + " ", SETTING(HEADING_LINE_1 + n - 1), kTextLabelWidth);
+  }
+  p.blank();
+  for (int n = 1; n <= 6; ++n) {
+    p.setting(numbered("FOOTER LINE #", n) + " ", SETTING(FOOTER_LINE_1 + n - 1), kTextLabelWidth);
+  }
+  p.blank();
+  // The pound and yen signs are the printer's characters 156 and 157.
+  p.setting("CURRENCY SYMBOL", SETTING(CURRENCY_SYMBOL) + "   ($, \x9C, \x9D, Etc.    ? = No Symbol)", kTextLabelWidth);
+  p.setting("FRACTION SYMBOL", SETTING(FRACTION_SYMBOL) + "   (Dec/Comma = 1,111.11 or 1.111,11)", kTextLabelWidth);
+  p.blank();
+  p.setting("DATE FORMAT", SETTING(DATE_FORMAT) + "   (YY/MM/DD, DD/MM/YY, MM/DD/YY)", kTextLabelWidth);
+  p.setting("12 OR 24 HOUR CLOCK", SETTING(CLOCK_FORMAT) + "   (eg:  1:16pm  OR  13:16)", kTextLabelWidth);
+  p.line(codes.page_eject);
+  return p.bytes();
+}
+
+}  // namespace
+
+void PRINT_SETTINGS() {
+  ui::SOUND_INVALID();
+  ui::SHOW_MESSAGE_BOX(" HIT 'ENTER' WHEN PRINTER IS READY...");
+  // Enter is the only key offered; the keys that end the choice go on too.
+  ui::GET_KEY_FROM("\r");
+  ui::SHOW_MESSAGE_BOX(" PRINTING CURRENT PROGRAM SETTINGS");
+  platform::show_cursor(false);
+
+  // Only a laser printer is waited for here, and the user may give up there.
+  ui::EXIT_KEY = ui::kExitNone;
+  printing::SET_PRINTER_CODES(SETTING(LPT1_TYPE));
+  if (ui::EXIT_KEY == ui::kExitF1) return;
+
+  if (printing::send_printout(settings_list(platform::current_date_time(), printing::printer_codes())) != 0) {
+    printing::SHOW_NOT_PRINTED(kNotPrintedRow);
+  }
+}
+
+}  // namespace zam::config
