@@ -56,10 +56,27 @@ inline constexpr std::uint8_t kScanF12 = 134;
 inline constexpr std::uint8_t kScanShiftF1 = 84;  // Shift+F1..F10 are 84..93
 inline constexpr std::uint8_t kScanCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
 inline constexpr std::uint8_t kScanAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t kScanShiftF11 = 135;  // Shift+F11, F12 are 135, 136
+inline constexpr std::uint8_t kScanCtrlF11 = 137;   // Ctrl+F11, F12 are 137, 138
+inline constexpr std::uint8_t kScanAltF11 = 139;    // Alt+F11, F12 are 139, 140
+inline constexpr std::uint8_t kScanAltMinus = 130;
+inline constexpr std::uint8_t kScanAltEquals = 131;
 inline constexpr std::uint8_t kScanCtrlUp = 141;
 inline constexpr std::uint8_t kScanCtrlDown = 145;
 inline constexpr std::uint8_t kScanCtrlIns = 146;
 inline constexpr std::uint8_t kScanCtrlDel = 147;
+// The grey cursor block with Alt (enhanced keyboard), and Alt+Tab.
+inline constexpr std::uint8_t kScanAltHome = 151;
+inline constexpr std::uint8_t kScanAltUp = 152;
+inline constexpr std::uint8_t kScanAltPgUp = 153;
+inline constexpr std::uint8_t kScanAltLeft = 155;
+inline constexpr std::uint8_t kScanAltRight = 157;
+inline constexpr std::uint8_t kScanAltEnd = 159;
+inline constexpr std::uint8_t kScanAltDown = 160;
+inline constexpr std::uint8_t kScanAltPgDn = 161;
+inline constexpr std::uint8_t kScanAltIns = 162;
+inline constexpr std::uint8_t kScanAltDel = 163;
+inline constexpr std::uint8_t kScanAltTab = 165;
 
 inline constexpr Key kShiftTab = extended(kScanShiftTab);
 inline constexpr Key kCtrlLeft = extended(kScanCtrlLeft);

@@ -1,4 +1,6 @@
-// The key decoder (see key_decoder.hpp).
+// The key decoder (see key_decoder.hpp). Each key sequence is read first
+// (introducer, parameters, final byte) and only then named, from the tables
+// below, the way the terminals' own descriptions list them.
 #include "platform/terminal/key_decoder.hpp"
 
 #include <array>
@@ -24,30 +26,36 @@ constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 
+// --- The keys and their scan codes -----------------------------------------------
+
 // The keys a sequence can name, before modifiers.
 enum class Named {
   kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
 };
 
+Named function_key(int n) { return static_cast<Named>(static_cast<int>(Named::kF1) + n - 1); }
+
 struct CursorScans {
   std::uint8_t plain, ctrl, alt;
 };
 
-// Scan codes of the cursor block: plain, with Ctrl, with Alt (enhanced keyboard).
+// Scan codes of the cursor block, in the order of Named: plain, with Ctrl, with Alt.
 constexpr std::array<CursorScans, 10> kCursorScans{{
-    {keys::kScanUp, keys::kScanCtrlUp, 152},
-    {keys::kScanDown, keys::kScanCtrlDown, 160},
-    {keys::kScanRight, keys::kScanCtrlRight, 157},
-    {keys::kScanLeft, keys::kScanCtrlLeft, 155},
-    {keys::kScanHome, keys::kScanCtrlHome, 151},
-    {keys::kScanEnd, keys::kScanCtrlEnd, 159},
-    {keys::kScanPgUp, keys::kScanCtrlPgUp, 153},
-    {keys::kScanPgDn, keys::kScanCtrlPgDn, 161},
-    {keys::kScanIns, keys::kScanCtrlIns, 162},
-    {keys::kScanDel, keys::kScanCtrlDel, 163},
+    {keys::kScanUp, keys::kScanCtrlUp, keys::kScanAltUp},
+    {keys::kScanDown, keys::kScanCtrlDown, keys::kScanAltDown},
+    {keys::kScanRight, keys::kScanCtrlRight, keys::kScanAltRight},
+    {keys::kScanLeft, keys::kScanCtrlLeft, keys::kScanAltLeft},
+    {keys::kScanHome, keys::kScanCtrlHome, keys::kScanAltHome},
+    {keys::kScanEnd, keys::kScanCtrlEnd, keys::kScanAltEnd},
+    {keys::kScanPgUp, keys::kScanCtrlPgUp, keys::kScanAltPgUp},
+    {keys::kScanPgDn, keys::kScanCtrlPgDn, keys::kScanAltPgDn},
+    {keys::kScanIns, keys::kScanCtrlIns, keys::kScanAltIns},
+    {keys::kScanDel, keys::kScanCtrlDel, keys::kScanAltDel},
 }};
 
+// The key with its modifiers as the PC reports it (Ctrl before Alt before
+// Shift where the PC has no code for the combination).
 Key named_key(Named named, int mods) {
   const int index = static_cast<int>(named);
   if (index < static_cast<int>(Named::kF1)) {
@@ -64,59 +72,67 @@ Key named_key(Named named, int mods) {
                                             : keys::kScanF1;
     return keys::extended(static_cast<std::uint8_t>(base + f - 1));
   }
-  // F11, F12: 133/134, Shift 135/136, Ctrl 137/138, Alt 139/140.
-  const int offset = (mods & kAlt) != 0 ? 6 : (mods & kCtrl) != 0 ? 4 : (mods & kShift) != 0 ? 2 : 0;
-  return keys::extended(static_cast<std::uint8_t>(keys::kScanF11 + offset + (f - 11)));
+  const int base = (mods & kAlt) != 0    ? keys::kScanAltF11
+                   : (mods & kCtrl) != 0 ? keys::kScanCtrlF11
+                   : (mods & kShift) != 0 ? keys::kScanShiftF11
+                                          : keys::kScanF11;
+  return keys::extended(static_cast<std::uint8_t>(base + f - 11));
 }
 
-// The "CSI n ~" numbers of xterm, rxvt, PuTTY and the Linux console.
-std::optional<Named> tilde_key(int n, int& mods) {
-  switch (n) {
-    case 1: case 7: return Named::kHome;
-    case 2: return Named::kIns;
-    case 3: return Named::kDel;
-    case 4: case 8: return Named::kEnd;
-    case 5: return Named::kPgUp;
-    case 6: return Named::kPgDn;
-    case 11: return Named::kF1;
-    case 12: return Named::kF2;
-    case 13: return Named::kF3;
-    case 14: return Named::kF4;
-    case 15: return Named::kF5;
-    case 17: return Named::kF6;
-    case 18: return Named::kF7;
-    case 19: return Named::kF8;
-    case 20: return Named::kF9;
-    case 21: return Named::kF10;
-    case 23: return Named::kF11;
-    case 24: return Named::kF12;
-    default: break;
-  }
-  // rxvt and the Linux console send Shift+F3..F10 as F13..F20.
-  constexpr std::array<int, 8> kShifted{25, 26, 28, 29, 31, 32, 33, 34};
-  for (std::size_t i = 0; i < kShifted.size(); ++i) {
-    if (kShifted[i] == n) {
-      mods |= kShift;
-      return static_cast<Named>(static_cast<int>(Named::kF3) + static_cast<int>(i));
+// --- The tables of sequences -----------------------------------------------------
+
+// "CSI n ~" (xterm, rxvt, PuTTY, the Linux console); rxvt and the console send
+// Shift+F3..F10 as F13..F20.
+struct NumberedKey {
+  int number;
+  Named key;
+  int mods;
+};
+constexpr std::array<NumberedKey, 28> kNumberedKeys{{
+    {1, Named::kHome, 0},    {7, Named::kHome, 0},    {2, Named::kIns, 0},     {3, Named::kDel, 0},
+    {4, Named::kEnd, 0},     {8, Named::kEnd, 0},     {5, Named::kPgUp, 0},    {6, Named::kPgDn, 0},
+    {11, Named::kF1, 0},     {12, Named::kF2, 0},     {13, Named::kF3, 0},     {14, Named::kF4, 0},
+    {15, Named::kF5, 0},     {17, Named::kF6, 0},     {18, Named::kF7, 0},     {19, Named::kF8, 0},
+    {20, Named::kF9, 0},     {21, Named::kF10, 0},    {23, Named::kF11, 0},    {24, Named::kF12, 0},
+    {25, Named::kF3, kShift}, {26, Named::kF4, kShift}, {28, Named::kF5, kShift}, {29, Named::kF6, kShift},
+    {31, Named::kF7, kShift}, {32, Named::kF8, kShift}, {33, Named::kF9, kShift}, {34, Named::kF10, kShift},
+}};
+
+// The final bytes that end a numbered key, with the modifiers each stands for
+// (rxvt: ^ Ctrl, $ Shift, @ both; xterm: ~ with the modifier as parameter 2).
+struct NumberedFinal {
+  char final_byte;
+  int mods;
+  bool mods_in_parameter;
+};
+constexpr std::array<NumberedFinal, 4> kNumberedFinals{{
+    {'~', 0, true}, {'^', kCtrl, false}, {'$', kShift, false}, {'@', kCtrl | kShift, false}}};
+
+// "CSI X", "CSI 1 ; m X" and "SS3 X" with a letter as the final byte.
+struct LetterKey {
+  char final_byte;
+  Named key;
+};
+constexpr std::array<LetterKey, 10> kLetterKeys{{
+    {'A', Named::kUp}, {'B', Named::kDown}, {'C', Named::kRight}, {'D', Named::kLeft}, {'H', Named::kHome},
+    {'F', Named::kEnd}, {'P', Named::kF1},  {'Q', Named::kF2},    {'R', Named::kF3},   {'S', Named::kF4},
+}};
+
+std::optional<Named> numbered_key(int number, int& mods) {
+  for (const NumberedKey& entry : kNumberedKeys) {
+    if (entry.number == number) {
+      mods |= entry.mods;
+      return entry.key;
     }
   }
   return std::nullopt;
 }
 
 std::optional<Named> letter_key(char final_byte) {
-  switch (final_byte) {
-    case 'A': return Named::kUp;
-    case 'B': return Named::kDown;
-    case 'C': return Named::kRight;
-    case 'D': return Named::kLeft;
-    case 'H': return Named::kHome;
-    case 'F': return Named::kEnd;
-    case 'P': return Named::kF1;
-    case 'Q': return Named::kF2;
-    case 'R': return Named::kF3;
-    case 'S': return Named::kF4;
-    default: return std::nullopt;
+  for (const LetterKey& entry : kLetterKeys) {
+    if (entry.final_byte == final_byte) return entry.key;
   }
+  return std::nullopt;
 }
 
 // Alt with a character key, as the ESC prefix gives it.
@@ -127,11 +143,11 @@ std::optional<Key> alt_of_char(std::uint8_t c) {
   // Backspace, Enter and Tab send the control codes of Ctrl+H, Ctrl+M and
   // Ctrl+I, so with Alt they are those keys before they are Ctrl+Alt+letters.
   switch (c) {
-    case '-': return keys::extended(130);
-    case '=': return keys::extended(131);
+    case '-': return keys::extended(keys::kScanAltMinus);
+    case '=': return keys::extended(keys::kScanAltEquals);
     case 0x7F: case 0x08: return keys::extended(keys::kScanBackspace);
     case '\r': return keys::extended(keys::kScanEnter);
-    case '\t': return keys::extended(165);
+    case '\t': return keys::extended(keys::kScanAltTab);
     default: break;
   }
   if (c >= 1 && c <= 26) return keys::alt_key(static_cast<char>('a' + c - 1));  // Ctrl+Alt+letter
@@ -160,9 +176,8 @@ std::optional<Key> code_point_key(long code, int mods) {
   if (code < 0x80) {
     const auto c = static_cast<std::uint8_t>(code);
     if ((mods & kAlt) != 0) return alt_of_char(c);
-    if ((mods & kCtrl) != 0) {
-      if (c >= 'a' && c <= 'z') return keys::ctrl_key(static_cast<char>(c));
-      if (c >= 'A' && c <= 'Z') return keys::ctrl_key(static_cast<char>(c));
+    if ((mods & kCtrl) != 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      return keys::ctrl_key(static_cast<char>(c));
     }
     if (c == 27) return keys::kEsc;
     return plain_char(c);
@@ -170,21 +185,14 @@ std::optional<Key> code_point_key(long code, int mods) {
   return typed_character(static_cast<char32_t>(code));
 }
 
-enum class Parse { kDone, kIncomplete };
-
-struct Step {
-  Parse state = Parse::kDone;
-  std::size_t length = 0;
-  std::optional<Key> key;  // nothing for a swallowed sequence
-};
-
-Step incomplete() { return Step{Parse::kIncomplete, 0, std::nullopt}; }
-Step done(std::size_t length, std::optional<Key> key) { return Step{Parse::kDone, length, key}; }
+// --- Reading a sequence ----------------------------------------------------------
 
 struct Params {
   std::array<long, 4> value{};
   int count = 0;
-  long get(int i, long fallback) const { return i < count && value[static_cast<std::size_t>(i)] > 0 ? value[static_cast<std::size_t>(i)] : fallback; }
+  long get(int i, long fallback) const {
+    return i < count && value[static_cast<std::size_t>(i)] > 0 ? value[static_cast<std::size_t>(i)] : fallback;
+  }
 };
 
 Params split_params(std::string_view text) {
@@ -211,115 +219,173 @@ int modifier_bits(const Params& p, int index) {
   return m >= 1 && m <= 16 ? static_cast<int>(m - 1) : 0;
 }
 
-// "ESC [" at bytes[0..1]; extra: modifiers from an ESC prefix.
-Step parse_csi(std::string_view b, int extra) {
+// A sequence as read, before it is named.
+struct Sequence {
+  enum class Kind { kCsi, kSs3, kConsoleF };  // ESC [ ..., ESC O ..., ESC [ [ X
+  Kind kind = Kind::kCsi;
+  std::string_view params;  // the parameter bytes
+  char final_byte = 0;
+};
+
+enum class Read { kSequence, kNoise, kIncomplete };
+
+struct ReadResult {
+  Read state = Read::kNoise;
+  std::size_t length = 0;  // bytes used (for a sequence or noise)
+  Sequence sequence{};
+};
+
+ReadResult incomplete() { return ReadResult{Read::kIncomplete, 0, {}}; }
+ReadResult noise(std::size_t length) { return ReadResult{Read::kNoise, length, {}}; }
+ReadResult sequence(std::size_t length, Sequence::Kind kind, std::string_view params, char final_byte) {
+  return ReadResult{Read::kSequence, length, Sequence{kind, params, final_byte}};
+}
+
+bool in_range(char c, int low, int high) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte >= low && byte <= high;
+}
+
+// "ESC [" at b[0..1]: parameter bytes 0x30-0x3F, intermediates 0x20-0x2F, a
+// final byte 0x40-0x7E (rxvt's '$' ends a sequence itself).
+ReadResult read_csi(std::string_view b) {
   std::size_t i = 2;
   if (i >= b.size()) return incomplete();
-  if (b[i] == '[') {  // Linux console F1..F5: ESC [ [ A..E
+  if (b[i] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
     if (i + 1 >= b.size()) return incomplete();
-    const char f = b[i + 1];
-    if (f >= 'A' && f <= 'E') {
-      return done(4, named_key(static_cast<Named>(static_cast<int>(Named::kF1) + (f - 'A')), extra));
-    }
-    return done(4, std::nullopt);
+    return sequence(4, Sequence::Kind::kConsoleF, {}, b[i + 1]);
   }
   const std::size_t params_start = i;
-  while (i < b.size() && i < kMaxSequence && static_cast<std::uint8_t>(b[i]) >= 0x30 &&
-         static_cast<std::uint8_t>(b[i]) <= 0x3F) {
-    ++i;
-  }
+  while (i < b.size() && i < kMaxSequence && in_range(b[i], 0x30, 0x3F)) ++i;
   // Noise: no key is this long. The cut is at a fixed length, whatever follows,
   // so the keys after it come out the same however the reads split the bytes.
-  if (i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
+  if (i >= kMaxSequence) return noise(kMaxSequence);
   if (i >= b.size()) return incomplete();
-  const std::string_view param_text = b.substr(params_start, i - params_start);
-  char final_byte = b[i];
-  if (final_byte != '$') {  // rxvt ends Shift sequences with '$'
-    while (i < b.size() && static_cast<std::uint8_t>(b[i]) >= 0x20 && static_cast<std::uint8_t>(b[i]) <= 0x2F) {
-      if (++i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
+  const std::string_view params = b.substr(params_start, i - params_start);
+  if (b[i] != '$') {
+    while (i < b.size() && in_range(b[i], 0x20, 0x2F)) {
+      if (++i >= kMaxSequence) return noise(kMaxSequence);
     }
     if (i >= b.size()) return incomplete();
-    final_byte = b[i];
-    if (static_cast<std::uint8_t>(final_byte) < 0x40 || static_cast<std::uint8_t>(final_byte) > 0x7E) {
-      return done(i, std::nullopt);  // broken: drop what came so far, the byte starts anew
-    }
+    if (!in_range(b[i], 0x40, 0x7E)) return noise(i);  // broken: drop what came so far, the byte starts anew
   }
-  const std::size_t length = i + 1;
-  if (!param_text.empty() && (param_text[0] == '<' || param_text[0] == '>' || param_text[0] == '?')) {
-    return done(length, std::nullopt);  // reports, not keys
+  return sequence(i + 1, Sequence::Kind::kCsi, params, b[i]);
+}
+
+// "ESC O" at b[0..1]: digits and ';', then the final byte.
+ReadResult read_ss3(std::string_view b) {
+  std::size_t i = 2;
+  while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
+    if (++i >= kMaxSequence) return noise(kMaxSequence);
   }
-  const Params p = split_params(param_text);
-  int mods = extra;
-  switch (final_byte) {
-    case '~': case '^': case '$': case '@': {
-      if (final_byte == '~') mods |= modifier_bits(p, 1);
-      if (final_byte == '^') mods |= kCtrl;
-      if (final_byte == '$') mods |= kShift;
-      if (final_byte == '@') mods |= kCtrl | kShift;
-      const auto named = tilde_key(static_cast<int>(p.get(0, 0)), mods);
-      return done(length, named ? std::optional<Key>(named_key(*named, mods)) : std::nullopt);
-    }
+  if (i >= b.size()) return incomplete();
+  return sequence(i + 1, Sequence::Kind::kSs3, b.substr(2, i - 2), b[i]);
+}
+
+// --- Naming a sequence -----------------------------------------------------------
+
+std::optional<Key> name_console_f(const Sequence& seq, int mods) {
+  if (seq.final_byte < 'A' || seq.final_byte > 'E') return std::nullopt;
+  return named_key(function_key(seq.final_byte - 'A' + 1), mods);
+}
+
+std::optional<Key> name_csi(const Sequence& seq, int mods) {
+  if (!seq.params.empty() && (seq.params[0] == '<' || seq.params[0] == '>' || seq.params[0] == '?')) {
+    return std::nullopt;  // reports, not keys
+  }
+  const Params p = split_params(seq.params);
+  for (const NumberedFinal& final : kNumberedFinals) {
+    if (final.final_byte != seq.final_byte) continue;
+    mods |= final.mods | (final.mods_in_parameter ? modifier_bits(p, 1) : 0);
+    const auto named = numbered_key(static_cast<int>(p.get(0, 0)), mods);
+    return named ? std::optional<Key>(named_key(*named, mods)) : std::nullopt;
+  }
+  switch (seq.final_byte) {
     case 'Z':
-      return done(length, keys::kShiftTab);
+      return keys::kShiftTab;
     case 'u':
-      return done(length, code_point_key(p.get(0, 0), modifier_bits(p, 1) | extra));
-    case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift+arrows
-      const auto named = letter_key(static_cast<char>(final_byte - 'a' + 'A'));
-      return done(length, named_key(*named, mods | kShift));
-    }
+      return code_point_key(p.get(0, 0), modifier_bits(p, 1) | mods);
+    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrows
+      return named_key(*letter_key(static_cast<char>(seq.final_byte - 'a' + 'A')), mods | kShift);
     default:
       break;
   }
-  if (const auto named = letter_key(final_byte)) {
+  if (const auto named = letter_key(seq.final_byte)) {
     // xterm: CSI 1 ; m X; some older terminals put the modifier first (CSI m X).
     if (p.count >= 2) {
       mods |= modifier_bits(p, 1);
     } else if (p.count == 1) {
       mods |= modifier_bits(p, 0);
     }
-    return done(length, named_key(*named, mods));
+    return named_key(*named, mods);
   }
-  return done(length, std::nullopt);
+  return std::nullopt;
 }
 
-// "ESC O" at bytes[0..1].
-Step parse_ss3(std::string_view b, int extra) {
-  std::size_t i = 2;
-  while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
-    if (++i >= kMaxSequence) return done(kMaxSequence, std::nullopt);
-  }
-  if (i >= b.size()) return incomplete();
-  const Params p = split_params(b.substr(2, i - 2));
-  int mods = extra | (p.count > 0 ? modifier_bits(p, p.count - 1) : 0);
-  const char f = b[i];
-  const std::size_t length = i + 1;
+std::optional<Key> name_ss3(const Sequence& seq, int mods) {
+  const Params p = split_params(seq.params);
+  mods |= p.count > 0 ? modifier_bits(p, p.count - 1) : 0;
+  const char f = seq.final_byte;
   switch (f) {
     case 'A': case 'B': case 'C': case 'D':
       // Normal cursor mode is set at start-up, so these come from PuTTY's Ctrl+arrows.
       if (p.count == 0) mods |= kCtrl;
-      return done(length, named_key(*letter_key(f), mods));
+      return named_key(*letter_key(f), mods);
     case 'a': case 'b': case 'c': case 'd':  // rxvt Ctrl+arrows
-      return done(length, named_key(*letter_key(static_cast<char>(f - 'a' + 'A')), mods | kCtrl));
+      return named_key(*letter_key(static_cast<char>(f - 'a' + 'A')), mods | kCtrl);
     case 'M':
-      return done(length, keys::kEnter);
+      return keys::kEnter;
     default:
       break;
   }
-  if (const auto named = letter_key(f)) return done(length, named_key(*named, mods));
+  if (const auto named = letter_key(f)) return named_key(*named, mods);
   if (f >= 'j' && f <= 'y') {  // the keypad in application mode
     constexpr std::string_view kPad = "*+,-./0123456789";
-    return done(length, plain_char(static_cast<std::uint8_t>(kPad[static_cast<std::size_t>(f - 'j')])));
+    return plain_char(static_cast<std::uint8_t>(kPad[static_cast<std::size_t>(f - 'j')]));
   }
-  return done(length, std::nullopt);
+  return std::nullopt;
+}
+
+std::optional<Key> name_sequence(const Sequence& seq, int mods) {
+  switch (seq.kind) {
+    case Sequence::Kind::kConsoleF: return name_console_f(seq, mods);
+    case Sequence::Kind::kCsi: return name_csi(seq, mods);
+    case Sequence::Kind::kSs3: return name_ss3(seq, mods);
+  }
+  return std::nullopt;
+}
+
+// --- Decoding ---------------------------------------------------------------------
+
+enum class Parse { kDone, kIncomplete };
+
+struct Step {
+  Parse state = Parse::kDone;
+  std::size_t length = 0;
+  std::optional<Key> key;  // nothing for a swallowed sequence
+};
+
+Step waiting() { return Step{Parse::kIncomplete, 0, std::nullopt}; }
+Step done(std::size_t length, std::optional<Key> key) { return Step{Parse::kDone, length, key}; }
+
+// "ESC [" or "ESC O" at b[0..1], read and named; mods from an ESC prefix.
+Step sequence_step(std::string_view b, int mods) {
+  const ReadResult read = b[1] == '[' ? read_csi(b) : read_ss3(b);
+  switch (read.state) {
+    case Read::kIncomplete: return waiting();
+    case Read::kNoise: return done(read.length, std::nullopt);
+    case Read::kSequence: return done(read.length, name_sequence(read.sequence, mods));
+  }
+  return waiting();
 }
 
 Step parse_escape(std::string_view b, bool at_timeout) {
   if (b.size() < 2) {
-    return at_timeout ? done(1, keys::kEsc) : incomplete();
+    return at_timeout ? done(1, keys::kEsc) : waiting();
   }
   const auto next = static_cast<std::uint8_t>(b[1]);
   if (next == '[' || next == 'O') {
-    const Step step = next == '[' ? parse_csi(b, 0) : parse_ss3(b, 0);
+    const Step step = sequence_step(b, 0);
     if (step.state == Parse::kIncomplete && at_timeout) {
       // ESC [ or ESC O alone: Alt+[ or Alt+O; a longer fragment is dropped.
       if (b.size() == 2) return done(2, alt_of_char(next));
@@ -330,11 +396,11 @@ Step parse_escape(std::string_view b, bool at_timeout) {
   if (next == kEsc) {
     // ESC ESC [ ... is Alt with a cursor or function key (rxvt); otherwise two Esc keys.
     if (b.size() >= 3 && (b[2] == '[' || b[2] == 'O')) {
-      const Step inner = b[2] == '[' ? parse_csi(b.substr(1), kAlt) : parse_ss3(b.substr(1), kAlt);
+      const Step inner = sequence_step(b.substr(1), kAlt);
       if (inner.state == Parse::kDone) return done(inner.length + 1, inner.key);
-      if (!at_timeout) return incomplete();
+      if (!at_timeout) return waiting();
     } else if (b.size() == 2 && !at_timeout) {
-      return incomplete();
+      return waiting();
     }
     return done(1, keys::kEsc);
   }
@@ -360,7 +426,7 @@ Step parse_utf8(std::string_view b, bool at_timeout) {
     return done(1, std::nullopt);
   }
   for (std::size_t k = 1; k < need; ++k) {
-    if (k >= b.size()) return at_timeout ? done(b.size(), std::nullopt) : incomplete();
+    if (k >= b.size()) return at_timeout ? done(b.size(), std::nullopt) : waiting();
     const auto c = static_cast<std::uint8_t>(b[k]);
     if ((c & 0xC0) != 0x80) return done(k, std::nullopt);  // broken: drop, the byte starts anew
     code = (code << 6) | (c & 0x3F);

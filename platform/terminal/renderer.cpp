@@ -57,32 +57,39 @@ void Renderer::set_size(int rows, int columns) {
   invalidate();
 }
 
-void Renderer::invalidate() {
-  valid_ = false;
-  notice_shown_ = false;
+void Renderer::forget_terminal_state() {
   attr_ = -1;
   at_row_ = at_col_ = 0;
   cursor_visible_ = -1;
   cursor_style_ = -1;
+}
+
+void Renderer::invalidate() {
+  valid_ = false;
+  notice_shown_ = false;
+  forget_terminal_state();
 }
 
 void Renderer::assume_shown(const platform::Screen& screen) {
   shown_ = screen;
   valid_ = true;
   notice_shown_ = false;
-  attr_ = -1;
-  at_row_ = at_col_ = 0;
-  cursor_visible_ = -1;
-  cursor_style_ = -1;
+  forget_terminal_state();
+}
+
+void Renderer::csi(std::string& out, int first, int second, char final_byte) {
+  out += "\x1b[";
+  append_number(out, first);
+  if (second >= 0) {
+    out.push_back(';');
+    append_number(out, second);
+  }
+  out.push_back(final_byte);
 }
 
 void Renderer::move_to(std::string& out, int row, int column) {
   if (row == at_row_ && column == at_col_) return;
-  out += "\x1b[";
-  append_number(out, row);
-  out.push_back(';');
-  append_number(out, column);
-  out.push_back('H');
+  csi(out, row, column, 'H');
   at_row_ = row;
   at_col_ = column;
 }
@@ -93,38 +100,47 @@ void Renderer::set_attr(std::string& out, std::uint8_t attr) {
   attr_ = attr;
 }
 
+void Renderer::set_cursor_visible(std::string& out, bool visible) {
+  if (cursor_visible_ == (visible ? 1 : 0)) return;
+  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  cursor_visible_ = visible ? 1 : 0;
+}
+
 std::string Renderer::render(const platform::Screen& screen) {
   std::string out;
   if (too_small()) {
-    if (!notice_shown_) {
-      out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-      std::string notice = "Please enlarge the terminal to 80 x 25 (now ";
-      append_number(notice, columns_);
-      notice += " x ";
-      append_number(notice, rows_);
-      notice += ")";
-      // Autowrap is off: a terminal narrower than the notice gets it in
-      // pieces, one a row, instead of its end written over its last column.
-      const std::size_t width = static_cast<std::size_t>(std::max(columns_, 1));
-      int row = 1;
-      for (std::size_t at = 0; at < notice.size() && row <= std::max(rows_, 1); at += width, ++row) {
-        if (row > 1) {
-          out += "\x1b[";
-          append_number(out, row);
-          out += ";1H";
-        }
-        out += notice.substr(at, width);
-      }
-      notice_shown_ = true;
-      valid_ = false;
-      attr_ = -1;
-      at_row_ = at_col_ = 0;
-      cursor_visible_ = 0;
-    }
-    shown_ = screen;
-    return out;
+    if (!notice_shown_) draw_notice(out);
+  } else {
+    draw_cells(out, screen);
+    valid_ = true;
+    place_cursor(out, screen.cursor);
   }
+  shown_ = screen;
+  return out;
+}
 
+void Renderer::draw_notice(std::string& out) {
+  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string notice = "Please enlarge the terminal to 80 x 25 (now ";
+  append_number(notice, columns_);
+  notice += " x ";
+  append_number(notice, rows_);
+  notice += ")";
+  // Autowrap is off: a terminal narrower than the notice gets it in pieces,
+  // one a row, instead of its end written over its last column.
+  const std::size_t width = static_cast<std::size_t>(std::max(columns_, 1));
+  int row = 1;
+  for (std::size_t at = 0; at < notice.size() && row <= std::max(rows_, 1); at += width, ++row) {
+    if (row > 1) csi(out, row, 1, 'H');
+    out += notice.substr(at, width);
+  }
+  notice_shown_ = true;
+  valid_ = false;  // what the screen showed is gone: a full repaint follows
+  forget_terminal_state();
+  cursor_visible_ = 0;
+}
+
+void Renderer::draw_cells(std::string& out, const platform::Screen& screen) {
   const bool full = !valid_;
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";
@@ -132,24 +148,14 @@ std::string Renderer::render(const platform::Screen& screen) {
     at_row_ = 1;
     at_col_ = 1;
   }
-  bool hidden_for_drawing = false;
+  bool drawing = false;
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenCols; ++c) {
       const platform::Cell& cell = screen.at(r, c);
       if (!full && cell == shown_.at(r, c)) continue;
-      if (!hidden_for_drawing && cursor_visible_ != 0) {
-        out += "\x1b[?25l";  // no cursor flying over the cells being drawn
-        cursor_visible_ = 0;
-      }
-      hidden_for_drawing = true;
-      if (at_row_ == r && at_col_ < c && c - at_col_ <= kMaxGapFill) {
-        bool same_colour = true;
-        for (int g = at_col_; g < c; ++g) same_colour = same_colour && screen.at(r, g).attr == attr_;
-        if (same_colour) {
-          for (int g = at_col_; g < c; ++g) platform::append_cp437_as_utf8(out, screen.at(r, g).ch);
-          at_col_ = c;
-        }
-      }
+      if (!drawing) set_cursor_visible(out, false);  // no cursor flying over the cells being drawn
+      drawing = true;
+      fill_gap_to(out, screen, r, c);
       move_to(out, r, c);
       set_attr(out, cell.attr);
       platform::append_cp437_as_utf8(out, cell.ch);
@@ -161,28 +167,30 @@ std::string Renderer::render(const platform::Screen& screen) {
       }
     }
   }
-  shown_ = screen;
-  valid_ = true;
+}
 
-  const platform::Cursor& cur = screen.cursor;
-  if (cur.visible) {
-    move_to(out, cur.row, cur.col);
-    const int style = cursor_style(cur.start_line, cur.stop_line);
-    if (style != cursor_style_) {
-      out += "\x1b[";
-      append_number(out, style);
-      out += " q";
-      cursor_style_ = style;
-    }
-    if (cursor_visible_ != 1) {
-      out += "\x1b[?25h";
-      cursor_visible_ = 1;
-    }
-  } else if (cursor_visible_ != 0) {
-    out += "\x1b[?25l";
-    cursor_visible_ = 0;
+void Renderer::fill_gap_to(std::string& out, const platform::Screen& screen, int row, int column) {
+  if (at_row_ != row || at_col_ >= column || column - at_col_ > kMaxGapFill) return;
+  for (int g = at_col_; g < column; ++g) {
+    if (screen.at(row, g).attr != attr_) return;
   }
-  return out;
+  for (int g = at_col_; g < column; ++g) platform::append_cp437_as_utf8(out, screen.at(row, g).ch);
+  at_col_ = column;
+}
+
+void Renderer::place_cursor(std::string& out, const platform::Cursor& cursor) {
+  if (!cursor.visible) {
+    set_cursor_visible(out, false);
+    return;
+  }
+  move_to(out, cursor.row, cursor.col);
+  const int style = cursor_style(cursor.start_line, cursor.stop_line);
+  if (style != cursor_style_) {
+    csi(out, style, -1, ' ');
+    out.push_back('q');
+    cursor_style_ = style;
+  }
+  set_cursor_visible(out, true);
 }
 
 }  // namespace zam::terminal

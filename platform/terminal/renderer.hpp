@@ -43,8 +43,22 @@ class Renderer {
   const platform::Screen& shown() const { return shown_; }
 
  private:
+  // The three steps of a frame: the enlarge notice instead of the screen, the
+  // changed cells, then the cursor.
+  void draw_notice(std::string& out);
+  void draw_cells(std::string& out, const platform::Screen& screen);
+  void place_cursor(std::string& out, const platform::Cursor& cursor);
+  // Rewrites the few cells between the terminal's cursor and column when they
+  // share its colour (cheaper than a cursor move).
+  void fill_gap_to(std::string& out, const platform::Screen& screen, int row, int column);
+
+  // ESC [ first ; second final (second < 0: left out).
+  static void csi(std::string& out, int first, int second, char final_byte);
   void move_to(std::string& out, int row, int column);
   void set_attr(std::string& out, std::uint8_t attr);
+  void set_cursor_visible(std::string& out, bool visible);
+  // The terminal's colour, cursor position, visibility and shape are unknown.
+  void forget_terminal_state();
 
   platform::BlinkMode blink_;
   int rows_ = platform::kScreenRows;
