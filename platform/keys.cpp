@@ -53,6 +53,59 @@ constexpr std::array<std::uint8_t, 128> make_table() {
 
 constexpr std::array<std::uint8_t, 128> kScanOfChar = make_table();
 
+// The unshifted character of the main-block key with this scan code, 0 if none.
+char cap_of_scan(std::uint8_t scan) {
+  for (const KeyCap& cap : kKeyCaps) {
+    if (cap.scan == scan) return cap.plain;
+  }
+  return 0;
+}
+
+std::string upper_cap(char cap) {
+  return std::string(1, cap >= 'a' && cap <= 'z' ? static_cast<char>(cap - 'a' + 'A') : cap);
+}
+
+std::string f_key(int n) { return "F" + std::to_string(n); }
+
+// The keys that only come with character 0 (the extended codes).
+std::string extended_name(std::uint8_t scan) {
+  struct Named {
+    std::uint8_t scan;
+    const char* name;
+  };
+  static constexpr Named kNames[] = {
+      {kScanUp, "Up"},          {kScanDown, "Down"},          {kScanLeft, "Left"},
+      {kScanRight, "Right"},    {kScanHome, "Home"},          {kScanEnd, "End"},
+      {kScanPgUp, "PgUp"},      {kScanPgDn, "PgDn"},          {kScanIns, "Ins"},
+      {kScanDel, "Del"},        {kScanShiftTab, "Shift+Tab"}, {kScanCtrlLeft, "Ctrl+Left"},
+      {kScanCtrlRight, "Ctrl+Right"}, {kScanCtrlEnd, "Ctrl+End"}, {kScanCtrlPgDn, "Ctrl+PgDn"},
+      {kScanCtrlHome, "Ctrl+Home"}, {kScanCtrlPgUp, "Ctrl+PgUp"}, {kScanCtrlUp, "Ctrl+Up"},
+      {kScanCtrlDown, "Ctrl+Down"}, {kScanCtrlIns, "Ctrl+Ins"},  {kScanCtrlDel, "Ctrl+Del"},
+      {kScanAltHome, "Alt+Home"}, {kScanAltUp, "Alt+Up"},        {kScanAltPgUp, "Alt+PgUp"},
+      {kScanAltLeft, "Alt+Left"}, {kScanAltRight, "Alt+Right"},  {kScanAltEnd, "Alt+End"},
+      {kScanAltDown, "Alt+Down"}, {kScanAltPgDn, "Alt+PgDn"},    {kScanAltIns, "Alt+Ins"},
+      {kScanAltDel, "Alt+Del"},   {kScanAltTab, "Alt+Tab"},      {kScanAltMinus, "Alt+-"},
+      {kScanAltEquals, "Alt+="},  {kScanBackspace, "Alt+Backspace"}, {kScanEnter, "Alt+Enter"},
+      {3, "Ctrl+2"},
+  };
+  for (const Named& named : kNames) {
+    if (named.scan == scan) return named.name;
+  }
+  if (scan >= kScanF1 && scan <= kScanF10) return f_key(scan - kScanF1 + 1);
+  if (scan >= kScanShiftF1 && scan < kScanShiftF1 + 10) return "Shift+" + f_key(scan - kScanShiftF1 + 1);
+  if (scan >= kScanCtrlF1 && scan < kScanCtrlF1 + 10) return "Ctrl+" + f_key(scan - kScanCtrlF1 + 1);
+  if (scan >= kScanAltF1 && scan < kScanAltF1 + 10) return "Alt+" + f_key(scan - kScanAltF1 + 1);
+  if (scan == kScanF11 || scan == kScanF12) return f_key(scan - kScanF11 + 11);
+  if (scan >= kScanShiftF11 && scan <= kScanShiftF11 + 1) return "Shift+" + f_key(scan - kScanShiftF11 + 11);
+  if (scan >= kScanCtrlF11 && scan <= kScanCtrlF11 + 1) return "Ctrl+" + f_key(scan - kScanCtrlF11 + 11);
+  if (scan >= kScanAltF11 && scan <= kScanAltF11 + 1) return "Alt+" + f_key(scan - kScanAltF11 + 11);
+  if (scan >= kScanAltDigit1 && scan <= kScanAltDigit0) {
+    return "Alt+" + std::string(1, scan == kScanAltDigit0 ? '0' : static_cast<char>('1' + scan - kScanAltDigit1));
+  }
+  if (const char cap = cap_of_scan(scan); cap != 0) return "Alt+" + upper_cap(cap);
+  return "";
+}
+
 }  // namespace
 
 std::uint8_t scan_code_for_char(std::uint8_t ch) { return ch < 128 ? kScanOfChar[ch] : 0; }
@@ -77,6 +130,28 @@ Key ctrl_key(char letter) {
   if (scan == 0) return Key{};
   const char upper = (letter >= 'a') ? static_cast<char>(letter - 'a' + 'A') : letter;
   return Key{static_cast<std::uint8_t>(upper - 'A' + 1), scan};
+}
+
+std::string key_name(Key key) {
+  if (key.ch == 0) return extended_name(key.scan);
+  struct OwnKey {
+    std::uint8_t ch, scan;
+    const char* name;
+  };
+  static constexpr OwnKey kOwnKeys[] = {
+      {8, kScanBackspace, "Backspace"}, {9, kScanTab, "Tab"},   {13, kScanEnter, "Enter"},
+      {27, kScanEsc, "Esc"},            {32, kScanSpace, "Space"},      {127, kScanBackspace, "Ctrl+Backspace"},
+  };
+  for (const OwnKey& own : kOwnKeys) {
+    if (own.ch == key.ch && own.scan == key.scan) return own.name;
+  }
+  if (key.ch == 32) return "Space";
+  if (key.ch < 32) {
+    // Ctrl with a letter or with the keys of the other control codes.
+    const char cap = cap_of_scan(key.scan);
+    return cap != 0 ? "Ctrl+" + upper_cap(cap) : "";
+  }
+  return std::string(1, static_cast<char>(key.ch));
 }
 
 }  // namespace zam::platform::keys

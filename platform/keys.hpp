@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/pc.hpp"
 
@@ -99,5 +100,10 @@ std::uint8_t letter_scan_code(char letter);
 Key alt_key(char letter_or_digit);
 // Ctrl+letter: character 1..26 with the letter's scan code.
 Key ctrl_key(char letter);
+
+// The key as its cap and modifiers name it ("F1", "Alt+I", "Ctrl+End",
+// "Enter", "Ctrl+T", "Shift+Tab"); a character key is the character itself
+// ("a", "Space"); empty for a pair no key of the PC gives.
+std::string key_name(Key key);
 
 }  // namespace zam::platform::keys

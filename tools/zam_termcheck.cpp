@@ -1,12 +1,15 @@
 // zam-termcheck: shows whether this terminal can run the programs. It draws
 // the 256 characters of code page 437 in a 16 x 16 grid, the 16 x 8 colour
-// combinations and a blinking sample through the real terminal backend, then
-// names every key pressed (character and scan code) until Esc comes twice in a row.
+// combinations and a blinking sample through the real terminal backend, says
+// which HOST.CNF it read (and what sound and lone-Esc delay that gives), then
+// names every key pressed (character and scan code, and the key: F1, Alt+I,
+// Ctrl+End) until Esc comes twice in a row.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
 #include "platform/terminal/terminal_backend.hpp"
@@ -65,10 +68,35 @@ void draw() {
   WRITE_TEXT("Press keys to see their codes; Esc twice ends.", 21, 1, kAttrLabel);
 }
 
+// A host path as the screen can show it: ASCII kept, anything else as '?'.
+std::string shown_path(const std::string& path) {
+  std::string out;
+  for (const char c : path) out.push_back(c >= 32 && c < 127 ? c : '?');
+  return out;
+}
+
+// Which HOST.CNF this run read, and what it gives the keyboard and the speaker.
+void show_host(const std::string& sound) {
+  const zam::platform::HostConfig& config = zam::platform::host_config();
+  std::string source = config.source.empty()
+                           ? "HOST.CNF: none (built-in settings) in " + shown_path(config.package_dir)
+                           : "HOST.CNF: " + shown_path(config.source);
+  if (!config.warnings.empty()) source += "  (" + std::to_string(config.warnings.size()) + " warnings, told at the end)";
+  if (source.size() > 80) source = source.substr(0, 77) + "...";
+  WRITE_TEXT(source, 19, 1, kAttrText);
+  WRITE_TEXT("Sound: " + sound + "   Lone Esc after " + std::to_string(config.esc_delay_ms) + " ms", 20, 1,
+             kAttrText);
+}
+
 void show_key(zam::platform::Key key, int count) {
   std::string line = "Key " + number(count, 4) + ":  character " + number(key.ch, 3) + "  scan code " +
                      number(key.scan, 3);
-  if (key.ch >= 32) line += "  shows  " + std::string(1, static_cast<char>(key.ch));
+  if (key.ch >= 32) {
+    line += "  shows  " + std::string(1, static_cast<char>(key.ch));
+  } else {
+    const std::string name = zam::platform::keys::key_name(key);
+    line += "  key  " + (name.empty() ? std::string("(unknown)") : name);
+  }
   line.resize(80, ' ');
   // The last few keys, newest at the bottom.
   std::vector<std::uint8_t> rows;
@@ -79,14 +107,26 @@ void show_key(zam::platform::Key key, int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string option = argv[1];
+    const bool help = option == "--help" || option == "-h";
+    std::fputs(
+        "usage: zam-termcheck\n"
+        "Shows whether this terminal can run CNFZAM10 and ZAMTWO: the 256 characters of\n"
+        "code page 437, the colours and blinking, which HOST.CNF of the current directory\n"
+        "was read, then the character code, scan code and name of every key pressed.\n"
+        "Esc twice ends it.\n",
+        help ? stdout : stderr);
+    return help ? 0 : 2;
+  }
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {
     std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);
     return 1;
   }
   draw();
-  WRITE_TEXT("Sound: " + terminal.sound_kind(), 19, 1, kAttrText);
+  show_host(terminal.sound_kind());
   zam::platform::show_cursor(false);
   int count = 0;
   bool last_was_esc = false;

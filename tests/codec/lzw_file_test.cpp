@@ -1,6 +1,8 @@
 // The codec's file entry points: status words, replacing outputs, closing
 // files on every path, DOS names through the drive map.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -142,17 +144,27 @@ TEST_F(LzwFileTest, FailuresGiveStatusWordsAndKeepAnOlderOutput) {
 }
 
 TEST_F(LzwFileTest, FullDiskIsAShortWrite) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // Private device nodes in the scratch directory: a test never writes to the
+  // machine's own /dev entries, which a faulty writer could replace.
+  const std::string full = path("full");
+  const std::string null = path("null");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0 ||
+      ::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "no right to make device nodes";
+  }
   write_file(path("DATA.FIL"), testing::random_bytes(20000, 5));
   int status = 0;
   LzwFault fault = LzwFault::kNone;
-  lzw_compress_path(path("DATA.FIL"), "/dev/full", status, &fault);
+  lzw_compress_path(path("DATA.FIL"), full, status, &fault);
   EXPECT_EQ(status, files::kIncomplete);
   EXPECT_EQ(fault, LzwFault::kOutput);
-  // A device is written in place: /dev/null takes the stream and stays a device.
-  lzw_compress_path(path("DATA.FIL"), "/dev/null", status, &fault);
+  // A device is written in place: the null device takes the stream and stays a device.
+  lzw_compress_path(path("DATA.FIL"), null, status, &fault);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(fault, LzwFault::kNone);
+  struct stat info {};
+  ASSERT_EQ(::lstat(null.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 // Runs `compress` as an ordinary user (permissions do not bind the

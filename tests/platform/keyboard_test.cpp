@@ -50,6 +50,49 @@ TEST_F(KeyboardTest, PushTextUsesTheKeysUsualScanCodes) {
   EXPECT_EQ(keys::ctrl_key('t'), (Key{20, 20}));
 }
 
+TEST(KeyNames, EveryKindOfKeyIsNamedAsItsCapSays) {
+  struct Case {
+    Key key;
+    const char* name;
+  };
+  const Case cases[] = {
+      {keys::function_key(1), "F1"},
+      {keys::function_key(10), "F10"},
+      {{0, 84}, "Shift+F1"},
+      {{0, 103}, "Ctrl+F10"},
+      {{0, 107}, "Alt+F4"},
+      {{0, 134}, "F12"},
+      {{0, 140}, "Alt+F12"},
+      {keys::alt_key('i'), "Alt+I"},
+      {keys::alt_key('0'), "Alt+0"},
+      {{0, 26}, "Alt+["},
+      {keys::kCtrlEnd, "Ctrl+End"},
+      {keys::kCtrlPgUp, "Ctrl+PgUp"},
+      {{0, 152}, "Alt+Up"},
+      {keys::kUp, "Up"},
+      {keys::kDel, "Del"},
+      {keys::kShiftTab, "Shift+Tab"},
+      {{0, 165}, "Alt+Tab"},
+      {{0, 28}, "Alt+Enter"},
+      {{0, 14}, "Alt+Backspace"},
+      {keys::kEnter, "Enter"},
+      {keys::kEsc, "Esc"},
+      {keys::kTab, "Tab"},
+      {keys::kBackspace, "Backspace"},
+      {keys::ctrl_key('t'), "Ctrl+T"},
+      {{8, 35}, "Ctrl+H"},  // Ctrl+H is not the Backspace key, though its code is
+      {{29, 27}, "Ctrl+]"},
+      {{127, 14}, "Ctrl+Backspace"},
+      {{' ', 57}, "Space"},
+      {{'a', 30}, "a"},
+      {{0, 0}, ""},
+      {{0, 250}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keys::key_name(c.key), c.name) << int(c.key.ch) << "/" << int(c.key.scan);
+  }
+}
+
 TEST_F(KeyboardTest, FlushDropsTypeaheadButNotTheScript) {
   be.push_typeahead(keys::kEsc);
   be.push_text("y");

@@ -1,5 +1,7 @@
 // zam-lzw run as a program: exit codes, the one-line messages, usage.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,12 +109,16 @@ TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
        "zam-lzw: " + path("cut.lzw") + ": damaged compressed data (status -1)\n"},
       {"missing output directory", "compress " + quoted(path("plain")) + " " + quoted(path("nodir/out")),
        "zam-lzw: " + path("nodir/out") + ": path not found (status 3)\n"},
-      {"full disk", "compress " + quoted(path("plain")) + " /dev/full",
-       "zam-lzw: /dev/full: incomplete write, the disk is full (status -1)\n"},
+      {"full disk", "compress " + quoted(path("plain")) + " " + quoted(path("full")),
+       "zam-lzw: " + path("full") + ": incomplete write, the disk is full (status -1)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.arguments.find("/dev/full") != std::string::npos && !fs::exists("/dev/full")) continue;
+    // A private full device in the scratch directory, never the machine's /dev/full.
+    if (c.arguments.find(path("full")) != std::string::npos && !fs::exists(path("full")) &&
+        ::mknod(path("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+      continue;
+    }
     const ToolRun r = run(c.arguments);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.message);
