@@ -65,8 +65,11 @@ void draw_names_screen() {
   centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
   clean(SETTING(PRIMARY_TAX_NAME));
   clean(SETTING(SECONDARY_TAX_NAME));
-  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME), kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
+  // Shown no wider than the field, so an overlong value from DYN.CNF does not
+  // run on over the rows below.
+  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kNameWidth), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kNameWidth), kSecondaryRow, kSecondaryColumn,
+                  ui::kAttrField, 0);
 }
 
 }  // namespace
