@@ -14,6 +14,7 @@
 #include "printing/printer_codes.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::inventory {
 
@@ -27,20 +28,6 @@ constexpr std::int64_t kMaxTextBytes = 1 << 20;
 constexpr std::size_t kMaxTypedRequest = 255;
 
 ZamtwoState state;
-
-std::string upper_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string without_blanks_around(const std::string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && text[first] == ' ') ++first;
-  std::size_t last = text.size();
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
-}
 
 // One line typed at the console, echoed as it is typed; Backspace takes back
 // the last character and Enter ends the line.
@@ -123,14 +110,14 @@ bool READ_SETTINGS() {
   // A file that opens is used as far as it can be read.
   const files::TextFileLines text = files::read_text_lines(kSettingsFile, kSettingsLines, kMaxTextBytes);
   if (!text.opened) return false;
-  for (std::size_t k = 1; k < text.lines.size(); ++k) state.settings[k] = without_blanks_around(text.lines[k]);
+  for (std::size_t k = 1; k < text.lines.size(); ++k) state.settings[k] = std::string(text::without_blanks_around(text.lines[k]));
   return true;
 }
 
 int RUN_ZAMTWO() {
   files::tidy_package_files();  // what a run that was killed left behind
   READ_REQUEST();
-  const std::string request = upper_case(state.request);
+  const std::string request = text::upper_case(state.request);
   if (request != kInventoryRequest && request != kPacklistRequest) {
     platform::console_clear();
     platform::console_print("\r");
