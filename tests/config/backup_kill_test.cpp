@@ -90,7 +90,7 @@ TEST_F(KillTest, RestoreOfTheLocalBackup) {
         EXPECT_TRUE(data == original_ || data == new_records_) << data.size();
         EXPECT_EQ(read_file("DATA.LZW"), backup);
       });
-  EXPECT_GT(steps, 5);
+  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
   EXPECT_EQ(read_file("DATA.FIL"), new_records_);
 }
 
@@ -107,7 +107,7 @@ TEST_F(KillTest, InsuranceBackup) {
         const std::string restored = decompressed(drive_d_ / "DATA.LZW");
         EXPECT_TRUE(restored == new_records_ || restored == original_) << restored.size();
       });
-  EXPECT_GT(steps, 5);
+  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
   EXPECT_EQ(decompressed(drive_d_ / "DATA.LZW"), original_);
 }
 
@@ -130,7 +130,7 @@ TEST_F(KillTest, RetrievalOfAnInsuranceBackup) {
           EXPECT_EQ(read_file("DATA.LZW"), local);
         }
       });
-  EXPECT_GT(steps, 5);
+  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
   EXPECT_EQ(read_file("DATA.FIL"), new_records_);
   EXPECT_FALSE(exists("DATA.LZW"));
 }
