@@ -33,6 +33,7 @@ constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   screens[14] = &KEY_TEXT_SCREEN;
   screens[16] = &ERASE_DATA_SCREEN;
   screens[18] = &RESET_SETTINGS;
+  screens[kTimeDateChoice] = &TIME_DATE_SCREEN;
   return screens;
 }();
 

@@ -8,6 +8,7 @@
 #include "fileservices/file_services.hpp"
 #include "fileservices/package_files.hpp"
 #include "fileservices/text_file.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -17,8 +18,6 @@ namespace {
 // is not read at all.
 constexpr std::int64_t kMaxRequestBytes = 4096;
 
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string first_request_line(std::string_view bytes) {
@@ -27,12 +26,7 @@ std::string first_request_line(std::string_view bytes) {
 }
 
 bool is_compress_request(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  if (line.size() != kCompressRequest.size()) return false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (upper(line[i]) != kCompressRequest[i]) return false;
-  }
-  return true;
+  return text::equals_ignoring_case(text::without_trailing_blanks(line), kCompressRequest);
 }
 
 Request TAKE_REQUEST() {

@@ -6,6 +6,7 @@
 #include "fileservices/text_file.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -63,18 +64,6 @@ const std::array<std::string_view, kSettingCount> kDefaults = {
     "ALT+F10 - No Text Assigned",                                                            // 108
 };
 
-std::string trim_blanks(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-bool empty_without_trailing_blanks(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // The repairs made after DYN.CNF has been read.
 void repair_incoming_settings() {
   for (int n = ALT_KEY_TEXT_1; n <= ALT_KEY_TEXT_0; ++n) {
@@ -95,7 +84,7 @@ void repair_incoming_settings() {
 // it is one entry with the blanks around it removed, and the repairs follow.
 void apply_incoming_lines(const std::vector<std::string>& lines) {
   for (std::size_t line = 1; line < lines.size(); ++line) {
-    SETTING(static_cast<int>(line)) = trim_blanks(lines[line]);
+    SETTING(static_cast<int>(line)) = std::string(text::without_blanks_around(lines[line]));
   }
   repair_incoming_settings();
 }
@@ -189,8 +178,8 @@ std::string SaveReport::problem_text() const {
 
 SaveReport SAVE_SETTINGS() {
   SaveReport report;
-  if (empty_without_trailing_blanks(SETTING(SECONDARY_TAX_NAME))) SETTING(SECONDARY_TAX_NAME) = "OTHER TAX";
-  if (empty_without_trailing_blanks(SETTING(PRIMARY_TAX_NAME))) SETTING(PRIMARY_TAX_NAME) = "STATE TAX";
+  if (text::is_blank(SETTING(SECONDARY_TAX_NAME))) SETTING(SECONDARY_TAX_NAME) = "OTHER TAX";
+  if (text::is_blank(SETTING(PRIMARY_TAX_NAME))) SETTING(PRIMARY_TAX_NAME) = "STATE TAX";
   int status = 0;
   files::close_all_files(status);
 

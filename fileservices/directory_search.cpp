@@ -27,6 +27,7 @@
 #include "fileservices/internal.hpp"
 #include "platform/host/host_config.hpp"
 #include "platform/host/drives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::files {
 namespace {
@@ -50,8 +51,6 @@ Search& search() {
   return state;
 }
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool only_wildcards(std::string_view pattern) {
   return pattern.find_first_not_of("*?") == std::string_view::npos;
 }
@@ -66,7 +65,7 @@ bool part_matches(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || ascii_upper(pattern[p]) == ascii_upper(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || text::ascii_upper(pattern[p]) == text::ascii_upper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

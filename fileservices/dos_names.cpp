@@ -25,19 +25,12 @@
 #include "fileservices/internal.hpp"
 #include "platform/host/host_config.hpp"
 #include "platform/host/drives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::files {
 namespace {
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
-}
+bool same_ignoring_case(std::string_view a, std::string_view b) { return text::equals_ignoring_case(a, b); }
 
 std::string with_slashes(std::string_view text) {
   std::string out(text);
@@ -61,7 +54,7 @@ std::string_view cut_dos_name(std::string_view name) {
 char drive_letter(std::string_view dos_name) {
   const std::string_view name = cut_dos_name(dos_name);
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = ascii_upper(name[0]);
+    const char letter = text::ascii_upper(name[0]);
     if (letter >= 'A' && letter <= 'Z') return letter;
   }
   return 0;

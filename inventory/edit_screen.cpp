@@ -14,6 +14,7 @@
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::inventory {
 
@@ -70,13 +71,7 @@ void draw_clipped(std::string_view text, int row, int column, int attribute) {
   ui::QOX_DISP_AT(text, row, column, attribute, 0);
 }
 
-std::string trimmed(std::string_view text) {
-  std::size_t first = 0;
-  while (first < text.size() && text[first] == ' ') ++first;
-  std::size_t last = text.size();
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
+std::string trimmed(std::string_view text) { return std::string(text::without_blanks_around(text)); }
 
 // A markup as BASIC prints a single: shortest digits, no leading zero before
 // the point (0.5 shows as ".5"), no exponent for the values a markup can hold.

@@ -7,16 +7,13 @@
 #include "platform/pc.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
+#include "platform/text.hpp"
 
 namespace zam::inventory {
 
 namespace {
 
-std::size_t trimmed_right_length(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
+std::size_t trimmed_right_length(std::string_view text) { return text::without_trailing_blanks(text).size(); }
 
 bool is_skipped_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 

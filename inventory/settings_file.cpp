@@ -7,6 +7,7 @@
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
 #include "inventory/zamtwo_state.hpp"
+#include "platform/text.hpp"
 
 namespace zam::inventory {
 
@@ -16,14 +17,6 @@ constexpr std::size_t kSettingsLines = kSettingCount + 1;
 // No settings file of the package comes near this; a larger file is read only
 // this far.
 constexpr std::int64_t kMaxSettingsBytes = 1 << 20;
-
-std::string without_blanks_around(const std::string& text) {
-  std::size_t first = 0;
-  while (first < text.size() && text[first] == ' ') ++first;
-  std::size_t last = text.size();
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
-}
 
 }  // namespace
 
@@ -35,7 +28,8 @@ bool READ_SETTINGS() {
   const files::TextFileLines text = files::read_text_lines(kSettingsFile, kSettingsLines, kMaxSettingsBytes);
   if (!text.opened) return false;
   auto& settings = zamtwo().settings;
-  for (std::size_t k = 1; k < text.lines.size(); ++k) settings[k] = without_blanks_around(text.lines[k]);
+  for (std::size_t k = 1; k < text.lines.size(); ++k)
+    settings[k] = std::string(text::without_blanks_around(text.lines[k]));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "inventory/manager.hpp"
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
+#include "platform/text.hpp"
 #include "printing/printer_codes.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -13,12 +14,6 @@
 namespace zam::inventory {
 
 namespace {
-
-std::string upper_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // A message the user must see before the program ends.
 void tell_user(const std::string& message) {
@@ -53,7 +48,7 @@ int RUN_ZAMTWO() {
   ZamtwoState& state = zamtwo();
   files::tidy_package_files();  // what a run that was killed left behind
   READ_REQUEST();
-  const std::string request = upper_case(state.request);
+  const std::string request = text::upper_case(state.request);
   if (request != kInventoryRequest && request != kPacklistRequest) {
     platform::console_clear();
     platform::console_print("\r");

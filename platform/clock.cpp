@@ -2,20 +2,14 @@
 // the DOS set-date and set-time calls.
 #include "platform/clock.hpp"
 
+#include "platform/calendar.hpp"
+
 namespace zam::platform {
 
 namespace {
 
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2099;
-
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && leap_year(year)) return 29;
-  return kDays[month - 1];
-}
 
 }  // namespace
 

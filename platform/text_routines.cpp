@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar.hpp"
 #include "platform/pc.hpp"
 
 namespace zam::platform {
@@ -63,15 +64,14 @@ void REMOVE_CHARS(std::string& text, std::string_view characters, int& new_lengt
 
 void TEXT_TO_DATE(int& month, int& day, int& year, std::string_view text) {
   constexpr std::size_t kLongDate = 10;
-  constexpr int kCentury = 1900;
   month = two_digits(text, 0);
   day = two_digits(text, 3);
+  // A four-digit year is taken as written; only two digits get a century.
   if (text.size() == kLongDate) {
     year = two_digits(text, 6) * 100 + two_digits(text, 8);
   } else {
-    year = two_digits(text, 6);
+    year = full_year(two_digits(text, 6));
   }
-  if (year <= kCentury) year += kCentury;
 }
 
 }  // namespace zam::platform

@@ -8,6 +8,7 @@
 #include "platform/pc.hpp"
 #include "ui/centring.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::ui {
 
@@ -32,7 +33,6 @@ bool ends_choice(EndingKeys ending, int scan) {
   return ending == EndingKeys::kInventory ? in(kInventoryEnding) : in(kConfigurationEnding);
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void GET_KEY_FROM(std::string_view allowed, EndingKeys ending) {
       EXIT_KEY = -scan;
       return;
     }
-    if (!extended) ANSWER_KEY[0] = upper(ANSWER_KEY[0]);
+    if (!extended) ANSWER_KEY[0] = text::ascii_upper(ANSWER_KEY[0]);
     if (allowed.find(ANSWER_KEY) == std::string_view::npos) {
       SOUND_INVALID();
       continue;

@@ -13,6 +13,7 @@
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -31,13 +32,11 @@ void centred(std::string_view text, int row, int attribute) {
   ui::QOX_DISP(text, row, column, attribute, 0);
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The label of rate line 1..12: its category name in upper case, filled with
 // "." or cut to 18 characters.
 std::string rate_label(int line) {
   std::string label = SETTING(line <= 11 ? SALE_CATEGORY_1 + line - 1 : SALE_CATEGORY_12);
-  std::transform(label.begin(), label.end(), label.begin(), upper);
+  text::make_upper_case(label);
   label.resize(kLabelWidth, '.');
   return label;
 }
@@ -72,8 +71,7 @@ void tidy_rate(std::string& rate) {
 
 // Trailing blanks removed, upper case: before and after each field.
 void clean(std::string& rate) {
-  rate.erase(rate.find_last_not_of(' ') + 1);
-  std::transform(rate.begin(), rate.end(), rate.begin(), upper);
+  rate = text::upper_case(text::without_trailing_blanks(rate));
 }
 
 // Settings 72-83 on rows 6-17, then setting 84 on row 18 (two taxes only).

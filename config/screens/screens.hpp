@@ -16,6 +16,11 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 19: the date format (setting 62) and the clock format
+// (setting 63), then the computer's date and time where the system lets the
+// program set them. EXIT_KEY tells how it was left (-68 for F10).
+void TIME_DATE_SCREEN();
+
 // Main menu choice 9: the printer types of LPT1 and, with two or more parallel
 // ports, LPT2; once confirmed, PRINTED_OUTPUT_SETTINGS. A computer with no
 // parallel port gets a notice and the types stay as they are.

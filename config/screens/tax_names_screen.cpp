@@ -9,6 +9,7 @@
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -32,9 +33,7 @@ void centred(std::string_view text, int row, int attribute) {
 
 // Trailing blanks removed, upper case: how a tax name is kept.
 void clean(std::string& name) {
-  name.erase(name.find_last_not_of(' ') + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+  name = text::upper_case(text::without_trailing_blanks(name));
 }
 
 void refuse(std::string_view message) {

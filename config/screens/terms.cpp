@@ -9,6 +9,7 @@
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/screen_primitives.hpp"
+#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -62,9 +63,7 @@ void TERMS_SCREEN() {
   if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
   for (const FormField& field : kFields) {
     std::string& term = SETTING(field.setting);
-    for (char& c : term) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    text::make_upper_case(term);
     term.resize(kTermWidth, ' ');
   }
 }

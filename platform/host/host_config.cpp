@@ -12,6 +12,7 @@
 // so a named pipe or a device named HOST.CNF can never hold the program up at
 // start; such a file is reported and the defaults are used.
 #include "platform/host/host_config.hpp"
+#include "platform/text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,15 +38,9 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string upper(std::string_view text) { return text::upper_case(text); }
 
-bool iequals(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+bool iequals(std::string_view a, std::string_view b) { return text::equals_ignoring_case(a, b); }
 
 // Takes a prefix such as "FILE:" off value (any case); true when it was there.
 bool take_prefix(std::string_view& value, std::string_view prefix) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "platform/cp437.hpp"
 
@@ -17,6 +18,9 @@ using platform::kScreenRows;
 constexpr std::array<int, 8> kAnsiOfDos{0, 4, 2, 6, 1, 5, 3, 7};
 // Rewriting up to this many unchanged cells is cheaper than a cursor move.
 constexpr int kMaxGapFill = 4;
+
+// Cells are two plain bytes, so rows compare as memory.
+static_assert(sizeof(platform::Cell) == 2);
 
 void append_number(std::string& out, int n) {
   char digits[12];
@@ -150,6 +154,7 @@ void Renderer::draw_cells(std::string& out, const platform::Screen& screen) {
   }
   bool drawing = false;
   for (int r = 1; r <= kScreenRows; ++r) {
+    if (!full && row_unchanged(screen, r)) continue;
     for (int c = 1; c <= kScreenCols; ++c) {
       const platform::Cell& cell = screen.at(r, c);
       if (!full && cell == shown_.at(r, c)) continue;
@@ -167,6 +172,10 @@ void Renderer::draw_cells(std::string& out, const platform::Screen& screen) {
       }
     }
   }
+}
+
+bool Renderer::row_unchanged(const platform::Screen& screen, int row) const {
+  return std::memcmp(&screen.at(row, 1), &shown_.at(row, 1), sizeof(platform::Cell) * kScreenCols) == 0;
 }
 
 void Renderer::fill_gap_to(std::string& out, const platform::Screen& screen, int row, int column) {

@@ -48,6 +48,7 @@ class Renderer {
   void draw_notice(std::string& out);
   void draw_cells(std::string& out, const platform::Screen& screen);
   void place_cursor(std::string& out, const platform::Cursor& cursor);
+  bool row_unchanged(const platform::Screen& screen, int row) const;
   // Rewrites the few cells between the terminal's cursor and column when they
   // share its colour (cheaper than a cursor move).
   void fill_gap_to(std::string& out, const platform::Screen& screen, int row, int column);

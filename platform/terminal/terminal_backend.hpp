@@ -26,11 +26,15 @@
 // terminal is taken back and a DOS status comes back (2 not found, 5 access
 // denied, 8 no memory, 11 bad format).
 // The terminal is restored on every way out: shutdown(), the destructor,
-// exit(), std::terminate, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which then ends the
-// program as it would have without us (a signal the program was started to
-// ignore stays ignored); SIGTSTP restores it and stops, SIGCONT takes it back
-// and repaints, SIGWINCH repaints.
+// exit(), std::terminate, the ending and crash signals (signals.hpp), and a
+// terminal that hangs up, which ends the program as SIGHUP does even when
+// SIGHUP is ignored. SIGTSTP restores it and stops, SIGCONT takes it back and
+// repaints, SIGWINCH repaints.
+//
+// Keys: the decoder (key_decoder.hpp) turns the bytes into PC keys, a lone
+// Esc after HOST.CNF's lone-Esc delay; the buffer holds a full screen of
+// typing and beeps when full; while the terminal is too small for the screen
+// the keys wait in it.
 #pragma once
 
 #include <termios.h>

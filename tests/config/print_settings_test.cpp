@@ -10,8 +10,11 @@
 #include "config/menu_choices.hpp"
 #include "config/screens/screens.hpp"
 #include "printing/printer_codes.hpp"
+#include "platform/cp437.hpp"
 #include "printing/printout.hpp"
+#include "printing/printout_pages.hpp"
 #include "tests/config/package_fixture.hpp"
+#include "tests/support/run_tool.hpp"
 
 namespace zam::config::testing {
 namespace {
@@ -223,6 +226,23 @@ TEST_F(PrintSettingsTest, MenuChoice17PrintsWhateverThePrintRedirectSays) {
   EXPECT_EQ(RUN_MENU_CHOICE("17"), MenuOutcome::kRedraw);
   EXPECT_NE(printed().find("SENT TO..........: PRINTER LPT2\r\n"), std::string::npos);
   EXPECT_EQ(pc().printer_bytes(2), "");
+}
+
+TEST_F(PrintSettingsTest, ZamLptShowsTheTwoPagesWithTheirGlyphs) {
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  const auto run = test_support::run_tool("zam-lpt", "show LPT1.PRN", dir_);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  // Page 1 ends at the first eject; page 2 begins with the line the eject's
+  // line end starts, and the eject at the end leaves no third page.
+  const std::vector<std::string> lines = default_list();
+  std::string want = printing::PrintoutPages::page_heading(1) + "[normal print]\n";
+  for (std::size_t i = 1; i < kPage2 - 1; ++i) want += platform::cp437_to_utf8(lines[i]) + "\n";
+  want += printing::PrintoutPages::page_heading(2) + "\n";
+  for (std::size_t i = kPage2; i + 1 < lines.size(); ++i) want += platform::cp437_to_utf8(lines[i]) + "\n";
+  EXPECT_EQ(run.out, want);
+  EXPECT_NE(run.out.find("SYMBOL.....: $   ($, \u00A3, \u00A5, Etc."), std::string::npos);
 }
 
 // Printers that take nothing: a full disk or device, a folder that is not

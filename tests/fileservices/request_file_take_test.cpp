@@ -4,11 +4,11 @@
 // start. Run as an ordinary user, since the superuser may delete in any
 // directory.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "fileservices/package_files.hpp"
 #include "tests/fileservices/fixture.hpp"
+#include "tests/support/fault_child.hpp"
 
 namespace zam::files {
 namespace {
@@ -16,7 +16,6 @@ namespace {
 using TakeRequest = testing::PackageDir;
 
 TEST_F(TakeRequest, DeletedOrElseEmptiedOrElseReportedAsStillThere) {
-  constexpr uid_t kNobody = 65534;
   write_file(dir_ / "GONE.DAT", "COMPRESS FILE\r\nmore\r\n");
   write_file(dir_ / "KEPT.DAT", "COMPRESS FILE\r\n");
   write_file(dir_ / "LOCKED.DAT", "COMPRESS FILE\r\n");
@@ -29,25 +28,17 @@ TEST_F(TakeRequest, DeletedOrElseEmptiedOrElseReportedAsStillThere) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "GONE.DAT"));
   EXPECT_FALSE(take_request_file("GONE.DAT", 1, 4096).present);
 
-  if (::geteuid() == 0) {
-    for (const char* name : {"KEPT.DAT", "LOCKED.DAT"}) ASSERT_EQ(::chown((dir_ / name).c_str(), kNobody, kNobody), 0);
-  }
+  for (const char* name : {"KEPT.DAT", "LOCKED.DAT"}) ASSERT_TRUE(test_support::give_to_ordinary_user(name));
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+  const int failed_at = test_support::run_as_ordinary_user([] {
     const TakenRequest kept = take_request_file("KEPT.DAT", 1, 4096);
-    if (!kept.present || !kept.removed || kept.lines != std::vector<std::string>{"COMPRESS FILE"}) ::_exit(11);
+    if (!kept.present || !kept.removed || kept.lines != std::vector<std::string>{"COMPRESS FILE"}) return 1;
     const TakenRequest locked = take_request_file("LOCKED.DAT", 1, 4096);
-    if (!locked.present || locked.removed) ::_exit(12);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!locked.present || locked.removed) return 2;
+    return 0;
+  });
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(failed_at, 0);
   EXPECT_EQ(read_file(dir_ / "KEPT.DAT"), "");  // emptied: no request at the next start
   EXPECT_EQ(read_file(dir_ / "LOCKED.DAT"), "COMPRESS FILE\r\n");
 }

@@ -265,32 +265,22 @@ TEST_F(WholeFileReplace, ATemporaryFileInUseIsKeptAndAStaleOneRemoved) {
 // write: the files are rewritten in place. Run as an ordinary user, since
 // the superuser may create files in any directory.
 TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewrittenInPlace) {
-  constexpr uid_t kNobody = 65534;
   write_file(dir_ / "A.DAT", "old A, longer than the new one");
   write_file(dir_ / "B.DAT", "old B");
   write_file(dir_ / "LOCKED.DAT", "read-only");
   ASSERT_EQ(::chmod((dir_ / "LOCKED.DAT").c_str(), 0444), 0);
-  if (::geteuid() == 0) {
-    for (const char* name : {"A.DAT", "B.DAT", "LOCKED.DAT"}) ASSERT_EQ(::chown((dir_ / name).c_str(), kNobody, kNobody), 0);
-  }
+  for (const char* name : {"A.DAT", "B.DAT", "LOCKED.DAT"}) ASSERT_TRUE(test_support::give_to_ordinary_user(name));
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+  const int failed_at = test_support::run_as_ordinary_user([] {
     const std::array<WholeFile, 2> both = {WholeFile{"A.DAT", "new A"}, WholeFile{"B.DAT", "new B, now longer"}};
     const std::vector<int> statuses = replace_files_together(both);
-    if (statuses[0] != kOk || statuses[1] != kOk) ::_exit(11);
-    if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) ::_exit(12);
-    if (replace_whole_file({"NEW.DAT", "x"}) != kAccessDenied) ::_exit(13);  // no file to rewrite
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (statuses[0] != kOk || statuses[1] != kOk) return 1;
+    if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) return 2;
+    if (replace_whole_file({"NEW.DAT", "x"}) != kAccessDenied) return 3;  // no file to rewrite
+    return 0;
+  });
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(failed_at, 0);
   EXPECT_EQ(read_file(dir_ / "A.DAT"), "new A");
   EXPECT_EQ(read_file(dir_ / "B.DAT"), "new B, now longer");
   EXPECT_EQ(read_file(dir_ / "LOCKED.DAT"), "read-only");

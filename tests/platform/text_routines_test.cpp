@@ -49,12 +49,20 @@ TEST(TextRoutines, TextToDate) {
     int month, day, year;
   };
   const Case cases[] = {
-      {"07/04/76", 7, 4, 1976},
+      // Two digits: 80..99 are 19yy, 00..79 are 20yy.
+      {"07/04/80", 7, 4, 1980},
+      {"12/31/99", 12, 31, 1999},
+      {"07/04/76", 7, 4, 2076},
+      {"02/29/00", 2, 29, 2000},
+      {"01/01/79", 1, 1, 2079},
+      // Four digits are the year as written.
       {"12/31/1999", 12, 31, 1999},
       {"01/02/2024", 1, 2, 2024},
-      {"02/29/00", 2, 29, 1900},
-      {"1A/02/03", 1 * 10 + ('A' - 48), 2, 1903},  // digits are not checked
-      {"7/4/76", 7 * 10 + ('/' - 48), ('/' - 48) * 10 + 7, 1900},  // fixed places; none past the end
+      {"01/01/1900", 1, 1, 1900},
+      {"01/01/1850", 1, 1, 1850},
+      {"01/01/0005", 1, 1, 5},
+      {"1A/02/03", 1 * 10 + ('A' - 48), 2, 2003},  // digits are not checked
+      {"7/4/76", 7 * 10 + ('/' - 48), ('/' - 48) * 10 + 7, 2000},  // fixed places; none past the end
   };
   for (const Case& c : cases) {
     int month = 0, day = 0, year = 0;

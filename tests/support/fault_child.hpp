@@ -63,4 +63,29 @@ inline int steps_in_child(files::faults::Step step, const std::function<void()>&
   return taken;
 }
 
+// The user an ordinary-user test runs as when the tests run as the superuser
+// (who may create and delete files in any directory).
+inline constexpr uid_t kOrdinaryUser = 65534;
+
+// Gives a file to the ordinary user when the tests run as the superuser.
+inline bool give_to_ordinary_user(const char* path) {
+  return ::geteuid() != 0 || ::chown(path, kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
+// Runs work in a child process, as the ordinary user when this process is
+// the superuser; the child's exit code is what work returns (-1 when the
+// child did not end normally, 99 when it could not change user).
+inline int run_as_ordinary_user(const std::function<int()>& work) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0)) ::_exit(99);
+    ::_exit(work());
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace zam::test_support
