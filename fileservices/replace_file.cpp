@@ -23,7 +23,6 @@
 namespace zam::files {
 namespace {
 
-constexpr std::size_t kMaxTempBase = 200;  // leaves room for the decoration within NAME_MAX
 constexpr int kMaxLinkHops = 40;
 
 mode_t current_umask() {
@@ -51,13 +50,15 @@ std::string directory_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.size() > kMaxTempBase) base.resize(kMaxTempBase);
+  if (base.size() > detail::kMaxTempBase) base.resize(detail::kMaxTempBase);
   return base;
 }
 
 // Where the directory refuses the temporary file (permission, not space), a
 // writable regular target is rewritten in place instead.
-bool refused_by_directory(int error) { return error == EACCES || error == EPERM; }
+bool refused_by_directory(int error) {
+  return error == EACCES || error == EPERM;
+}
 
 int open_in_place(const std::string& target, detail::Replacement& out) {
   const int fd = detail::open_retry(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW);
@@ -126,7 +127,8 @@ int open_replacement(const std::string& path, bool allow_in_place, Replacement& 
   const std::string target = replacement_target(path);
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
+    if (!S_ISREG(info.st_mode))
+      return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
   } else if (errno != ENOENT) {
     return status_from_errno(errno);  // a link loop, a part that is no directory
   }
