@@ -4,6 +4,8 @@
 //   records.dat  business records of 256 bytes: upper-case names and
 //                addresses padded with blanks, little-endian binary amounts
 //                and counts, a few very popular customers and items
+//   text.dat     prose in lines of at most 72 characters ended by CR LF:
+//                sentences of made-up words whose use follows Zipf's law
 //   random.dat   bytes from a fixed-seed generator (incompressible)
 //   zeros.dat    zero bytes
 //
@@ -29,6 +31,9 @@ constexpr std::size_t kMaxMiB = 1024;
 constexpr std::size_t kRecordSize = 256;
 constexpr std::uint64_t kRecordSeed = 0x5A414D32'44415441ull;  // fixed: the file never changes
 constexpr std::uint64_t kRandomSeed = 0x5A414D32'52414E44ull;
+constexpr std::uint64_t kTextSeed = 0x5A414D32'54455854ull;
+constexpr unsigned kWords = 5000;
+constexpr std::size_t kLineWidth = 72;
 
 constexpr unsigned kCustomers = 3000;
 constexpr unsigned kPopularCustomers = 6;     // ...that get this share of the records:
@@ -203,6 +208,68 @@ void make_record(SplitMix64& g, const std::vector<Customer>& customers, const st
   put_text(record, 250, 6, "");
 }
 
+// Words of one to four syllables; word r (from 0) is used in proportion to
+// 1 / (r + 1), as words of a language are.
+std::vector<std::string> make_words(SplitMix64& g) {
+  constexpr std::string_view kOnsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v",
+                                          "w", "st", "tr", "ch", "th", "sh", "pl", "gr", ""};
+  constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "ai", "y"};
+  constexpr std::string_view kCodas[] = {"", "", "n", "r", "s", "t", "nd", "ng", "ll", "rt", "ck", "m"};
+  std::vector<std::string> words;
+  for (unsigned i = 0; i < kWords; ++i) {
+    std::string word;
+    const unsigned syllables = 1 + g.below(i < 100 ? 2 : 4);
+    for (unsigned s = 0; s < syllables; ++s) {
+      word += pick(g, kOnsets);
+      word += pick(g, kVowels);
+      word += pick(g, kCodas);
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+void make_text(SplitMix64& g, std::vector<std::uint8_t>& bytes) {
+  const std::vector<std::string> words = make_words(g);
+  std::vector<std::uint64_t> cumulative;
+  std::uint64_t total = 0;
+  for (unsigned r = 0; r < kWords; ++r) cumulative.push_back(total += 1000000u / (r + 1));
+  std::size_t at = 0;
+  std::string line;
+  const auto put_line = [&](const std::string& text) {
+    for (const char c : text + "\r\n") {
+      if (at < bytes.size()) bytes[at++] = static_cast<std::uint8_t>(c);
+    }
+  };
+  while (at < bytes.size()) {
+    // A paragraph of three to eight sentences, then a blank line.
+    const unsigned sentences = 3 + g.below(6);
+    for (unsigned s = 0; s < sentences; ++s) {
+      const unsigned length = 5 + g.below(16);
+      for (unsigned w = 0; w < length; ++w) {
+        const std::uint64_t x = g.next() % total;
+        std::string word = words[static_cast<std::size_t>(
+            std::upper_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin())];
+        if (w == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        if (w + 1 == length) {
+          word += g.percent(85) ? "." : "?";
+        } else if (g.percent(8)) {
+          word += ",";
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+          put_line(line);
+          line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+      }
+    }
+    put_line(line);
+    line.clear();
+    put_line("");
+  }
+}
+
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
@@ -245,6 +312,10 @@ int main(int argc, char** argv) {
     make_record(g, customers, items, static_cast<std::uint32_t>(100001 + at / kRecordSize), bytes.data() + at);
   }
   if (!write_file(dir + "/records.dat", bytes)) return 1;
+
+  SplitMix64 prose(kTextSeed);
+  make_text(prose, bytes);
+  if (!write_file(dir + "/text.dat", bytes)) return 1;
 
   SplitMix64 noise(kRandomSeed);
   for (std::size_t at = 0; at < size; at += 8) {

@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace zam::codec {
 namespace {
 
-// Bytes in through the 4,096-byte input buffer, stopping at the size given.
+// Bytes in through the input buffer, stopping at the size given.
 class ByteSource {
  public:
-  ByteSource(std::uint8_t* buffer, std::uint64_t size, LzwReader& reader)
-      : buffer_(buffer), size_(size), reader_(reader) {}
+  ByteSource(std::uint8_t* buffer, std::size_t capacity, std::uint64_t size, LzwReader& reader)
+      : buffer_(buffer), capacity_(capacity), size_(size), reader_(reader) {}
 
   // The bytes of the buffer not taken yet; the loops take them in place.
   const std::uint8_t* cursor() const { return buffer_ + position_; }
@@ -38,7 +40,7 @@ class ByteSource {
     if (position_ < fill_) return true;
     if (taken_ == size_) return false;
     const std::uint64_t remaining = size_ - taken_;
-    const std::size_t want = remaining < kLzwBlockSize ? static_cast<std::size_t>(remaining) : kLzwBlockSize;
+    const std::size_t want = remaining < capacity_ ? static_cast<std::size_t>(remaining) : capacity_;
     std::size_t got = 0;
     status = reader_.read_block(buffer_, want, got);
     if (status != kLzwOk) return false;
@@ -56,6 +58,7 @@ class ByteSource {
 
  private:
   std::uint8_t* buffer_;
+  std::size_t capacity_;
   std::uint64_t size_;
   LzwReader& reader_;
   std::uint64_t taken_ = 0;  // bytes handed over by the reader
@@ -64,6 +67,24 @@ class ByteSource {
 };
 
 constexpr unsigned largest_code(unsigned width) { return (1u << width) - 1; }
+
+// Room past the end of an output buffer: the compressor stores four bytes at
+// a time, the decompressor sixteen (see LzwDecompressWork).
+constexpr std::size_t kBufferSlack = 16;
+
+// The two block buffers of a run, obtained once at its start.
+struct RunBuffers {
+  RunBuffers(const LzwOptions& options) {
+    block = options.block_size != 0 ? options.block_size : kLzwBlockSize;
+    input.reset(new (std::nothrow) std::uint8_t[block]);
+    output.reset(new (std::nothrow) std::uint8_t[block + kBufferSlack]);
+  }
+  bool ok() const { return input != nullptr && output != nullptr; }
+
+  std::size_t block = 0;
+  std::unique_ptr<std::uint8_t[]> input;
+  std::unique_ptr<std::uint8_t[]> output;
+};
 
 // The compressor's dictionary (see LzwCompressWork): (prefix, byte) -> code.
 //
@@ -158,16 +179,17 @@ class Dictionary {
 // bytes they make up is what the reset test measures.
 class CodeWriter {
  public:
-  CodeWriter(std::uint8_t* buffer, LzwWriter& writer) : buffer_(buffer), at_(buffer), writer_(writer) {}
+  CodeWriter(std::uint8_t* buffer, std::size_t capacity, LzwWriter& writer)
+      : buffer_(buffer), full_(buffer + capacity), at_(buffer), writer_(writer) {}
 
   // Without a branch on the bits pending: the top four bytes of the
-  // accumulator are stored every time, and kept (the pointer moved on past
-  // them) only when they are complete. A full buffer is written first.
+  // accumulator are stored every time (the buffer has room for them past its
+  // end), and kept (the pointer moved on past them) only when they are
+  // complete. A full buffer is written first.
   int emit(unsigned code, unsigned width) {
-    if (at_ == buffer_ + kLzwBlockSize) [[unlikely]] {
-      const int status = writer_.write_block(buffer_, kLzwBlockSize);
+    if (at_ >= full_) [[unlikely]] {
+      const int status = flush();
       if (status != kLzwOk) return status;
-      at_ = buffer_;
     }
     accumulator_ |= static_cast<std::uint64_t>(code) << (64 - width - pending_);
     pending_ += width;
@@ -200,24 +222,27 @@ class CodeWriter {
       accumulator_ <<= 8;
       pending_ -= 8;
     }
-    if (at_ == buffer_) return kLzwOk;
+    return at_ == buffer_ ? kLzwOk : flush();
+  }
+
+ private:
+  int flush() {
     const int status = writer_.write_block(buffer_, static_cast<std::size_t>(at_ - buffer_));
     at_ = buffer_;
     return status;
   }
 
- private:
   int put(std::uint8_t byte) {
-    if (at_ == buffer_ + kLzwBlockSize) {
-      const int status = writer_.write_block(buffer_, kLzwBlockSize);
+    if (at_ >= full_) {
+      const int status = flush();
       if (status != kLzwOk) return status;
-      at_ = buffer_;
     }
     *at_++ = byte;
     return kLzwOk;
   }
 
   std::uint8_t* buffer_;
+  std::uint8_t* full_;
   std::uint8_t* at_;
   LzwWriter& writer_;
   std::uint64_t accumulator_ = 0;
@@ -228,9 +253,12 @@ class CodeWriter {
 
 }  // namespace
 
-int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
-  ByteSource in(work.input, input_size, reader);
-  CodeWriter codes(work.output, writer);
+int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
+                 const LzwOptions& options) {
+  RunBuffers buffers(options);
+  if (!buffers.ok()) return kLzwNoMemory;
+  ByteSource in(buffers.input.get(), buffers.block, input_size, reader);
+  CodeWriter codes(buffers.output.get(), buffers.block, writer);
   Dictionary dictionary(work);
 
   unsigned width = kLzwMinWidth;
@@ -387,17 +415,20 @@ inline void add_string(LzwString* strings, unsigned code, unsigned previous, uns
 
 }  // namespace
 
-int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer) {
-  ByteSource in(work.input, input_size, reader);
+int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
+                   const LzwOptions& options) {
+  RunBuffers buffers(options);
+  if (!buffers.ok()) return kLzwNoMemory;
+  ByteSource in(buffers.input.get(), buffers.block, input_size, reader);
   LzwString* const strings = work.strings;
   for (unsigned byte = 0; byte < 256; ++byte) {
     strings[byte] = LzwString{{byte, 0}, 0, 1, static_cast<std::uint8_t>(byte)};
   }
 
-  // Output goes straight into the 4,096-byte buffer; a full buffer is written
+  // Output goes straight into the output buffer; a full buffer is written
   // when the next byte arrives.
-  std::uint8_t* const out_begin = work.output;
-  std::uint8_t* const out_end = out_begin + kLzwBlockSize;
+  std::uint8_t* const out_begin = buffers.output.get();
+  std::uint8_t* const out_end = out_begin + buffers.block;
   std::uint8_t* at = out_begin;
 
   unsigned width = kLzwMinWidth;
@@ -449,7 +480,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     if (code < 256 && !first_code) {
       // A single byte: the commonest case after a clear and in poor data.
       if (at == out_end) {
-        const int status = writer.write_block(out_begin, kLzwBlockSize);
+        const int status = writer.write_block(out_begin, buffers.block);
         if (status != kLzwOk) return status;
         at = out_begin;
       }
@@ -476,7 +507,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       if (code > 255) return kLzwDamaged;
       first_code = false;
       if (at == out_end) {
-        const int status = writer.write_block(out_begin, kLzwBlockSize);
+        const int status = writer.write_block(out_begin, buffers.block);
         if (status != kLzwOk) return status;
         at = out_begin;
       }
@@ -523,7 +554,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       std::size_t left = length;
       while (left > 0) {
         if (at == out_end) {
-          const int status = writer.write_block(out_begin, kLzwBlockSize);
+          const int status = writer.write_block(out_begin, buffers.block);
           if (status != kLzwOk) return status;
           at = out_begin;
         }

@@ -2,10 +2,12 @@
 // clear code and an end code, packed most significant bit first, no header.
 //
 // This is the codec's core. It knows nothing of files: bytes come from an
-// LzwReader and go to an LzwWriter in blocks of 4,096, and every table and
-// buffer lives in a fixed work area that the caller supplies, so a run
-// allocates nothing. The result is a status word: 0 success, -1 damaged
-// compressed data, or whatever non-zero status the reader or writer returned.
+// LzwReader and go to an LzwWriter in large blocks. The dictionary tables live
+// in a fixed work area that the caller supplies; the block buffers are
+// obtained once at the start of a run, of a bounded size, and nothing else is
+// allocated while it runs. The result is a status word: 0 success, -1
+// damaged compressed data, 8 no memory for the buffers, or whatever non-zero
+// status the reader or writer returned.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,7 @@ inline constexpr int kLzwOk = 0;
 inline constexpr int kLzwDamaged = -1;
 // Only from the in-memory writer below: the output grew past its limit.
 inline constexpr int kLzwOutputTooLarge = -2;
+inline constexpr int kLzwNoMemory = 8;  // the DOS status for "insufficient memory"
 
 inline constexpr unsigned kLzwClearCode = 256;
 inline constexpr unsigned kLzwEndCode = 257;
@@ -32,7 +35,9 @@ inline constexpr unsigned kLzwStartRatio = 100;
 // A string never has more prefix steps than the dictionary has codes (every
 // entry's prefix is an earlier code).
 inline constexpr unsigned kLzwMaxPrefixSteps = 16383;
-inline constexpr std::size_t kLzwBlockSize = 4096;
+// Reads and writes go in blocks of this size: a system call costs as much as
+// coding thousands of bytes, so small blocks would cost more than the coding.
+inline constexpr std::size_t kLzwBlockSize = 64 * 1024;
 // Read the whole source, however long: used when its size cannot be known
 // beforehand (a pipe or a device).
 inline constexpr std::uint64_t kLzwSizeUnknown = std::numeric_limits<std::uint64_t>::max();
@@ -56,7 +61,7 @@ class LzwWriter {
   ~LzwWriter() = default;
 };
 
-// The compressor's work area: the dictionary and both buffers.
+// The compressor's work area: the dictionary.
 //
 // The dictionary is an open-addressed hash table keyed by the pair (prefix
 // code, appended byte), with room for four times the 16,126 strings the
@@ -79,17 +84,15 @@ struct LzwCompressWork {
   std::uint16_t children[256 * 256];
   std::uint16_t children_used[kLzwMaxStrings];
   std::uint64_t slots[kLzwDictionarySlots];
-  std::uint8_t input[kLzwBlockSize];
-  std::uint8_t output[kLzwBlockSize];
 };
 
 // The decompressor's work area: each code's string, indexed by code, and the
-// string stack and both buffers. A string is kept as its last 1 to 16 bytes,
+// string stack. A string is kept as its last 1 to 16 bytes,
 // the code of the string before them (its length a multiple of 16), its
 // length and its first byte, so it is written out sixteen bytes at a time,
 // from its end back to its start. Writing sixteen bytes where fewer remain
-// runs past the string's end, into bytes written later: both buffers it is
-// written into have that much room past their end.
+// runs past the string's end, into bytes written later: the stack and the
+// output buffer have that much room past their end.
 struct LzwString {
   std::uint64_t tail[2];    // the last ((length - 1) % 16) + 1 bytes, the first of them lowest
   std::uint16_t ancestor;   // the string of the bytes before the tail (length > 16 only)
@@ -102,18 +105,25 @@ struct LzwDecompressWork {
   static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // the longest string there can be, and more
   LzwString strings[kLzwMaxCode + 1];
   std::uint8_t stack[kStackSize + kSlack];
-  std::uint8_t input[kLzwBlockSize];
-  std::uint8_t output[kLzwBlockSize + kSlack];
+};
+
+// How a run goes; the output is the same bytes whatever is chosen here.
+struct LzwOptions {
+  // Bytes asked of the reader at a time (and the size of the output blocks);
+  // 0: kLzwBlockSize.
+  std::size_t block_size = 0;
 };
 
 // Compresses `input_size` bytes (kLzwSizeUnknown: until the reader's end of
 // data). A reader that ends before `input_size` bytes gives -1.
-int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer);
+int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
+                 const LzwOptions& options = {});
 
 // Decompresses a code stream of at most `input_size` bytes up to its first end
 // code; bytes after it are not read. Damaged data (the stream ends before the
 // end code, a code that cannot occur at its place) gives -1.
-int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer);
+int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
+                   const LzwOptions& options = {});
 
 // In-memory ends for the core (tests, fuzzing, benchmarks).
 class LzwMemoryReader final : public LzwReader {

@@ -38,15 +38,19 @@ class InputFile final : public LzwReader {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() { close(); }
 
-  int open(const std::string& path, std::uint64_t& size) {
+  // Opens a regular file (through links) and finds its size. A pipe would
+  // hold a blocking open for ever, and a device such as /dev/zero never ends,
+  // so the open does not wait and anything but a regular file is refused.
+  int open(const std::string& path, std::uint64_t& size, struct stat& info, LzwFault& refusal) {
     if (path.empty()) return files::kPathNotFound;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return files::status_from_errno(errno);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return files::status_from_errno(errno);
-    if (S_ISDIR(st.st_mode)) return files::status_from_errno(EISDIR);
-    // A pipe or a device has no size: it is read to its end.
-    size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : kLzwSizeUnknown;
+    if (::fstat(fd_, &info) != 0) return files::status_from_errno(errno);
+    if (!S_ISREG(info.st_mode)) {
+      refusal = LzwFault::kInputNotRegular;
+      return files::kAccessDenied;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
     size_ = size;
     return files::kOk;
   }
@@ -79,9 +83,20 @@ class InputFile final : public LzwReader {
   bool failed_ = false;
 };
 
+// Why the output named may not be written over (kNone when it may, or when
+// it cannot be looked up: the create reports that): not a regular file, or
+// the input itself.
+LzwFault output_refusal(const std::string& path, const struct stat& input) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return LzwFault::kNone;
+  if (!S_ISREG(info.st_mode)) return LzwFault::kOutputNotRegular;
+  if (info.st_dev == input.st_dev && info.st_ino == input.st_ino) return LzwFault::kSameFile;
+  return LzwFault::kNone;
+}
+
 // The output: a replacement through the file services (a temporary file
 // beside the target, renamed over it on commit; the file services refuse a
-// target that may not be written), or a device or pipe written in place.
+// target that may not be written).
 class OutputFile final : public LzwWriter {
  public:
   OutputFile() = default;
@@ -91,18 +106,11 @@ class OutputFile final : public LzwWriter {
 
   int create(const std::string& path) {
     if (path.empty()) return files::kPathNotFound;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-      fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (fd_ < 0) return files::status_from_errno(errno);
-      return files::kOk;
-    }
     int status = files::kOk;
     int handle = -1;
     files::replace_open_path(path, handle, status);
     if (status != files::kOk) return status;
     fd_ = handle;
-    replacement_ = true;
     return files::kOk;
   }
 
@@ -123,16 +131,11 @@ class OutputFile final : public LzwWriter {
   }
 
   // Makes the written file the target (sync, close, rename, sync the
-  // directory), or closes the device.
+  // directory).
   int commit() {
     int status = files::kOk;
-    if (replacement_) {
-      files::replace_commit(fd_, status);
-    } else if (::close(fd_) != 0) {
-      status = files::status_from_errno(errno);
-    }
+    files::replace_commit(fd_, status);
     fd_ = -1;
-    replacement_ = false;
     if (status != files::kOk) failed_ = true;
     return status;
   }
@@ -140,32 +143,32 @@ class OutputFile final : public LzwWriter {
   // Closes and removes whatever was written under the temporary name.
   void abandon() {
     if (fd_ < 0) return;
-    if (replacement_) {
-      files::replace_abandon(fd_);
-    } else {
-      ::close(fd_);
-    }
+    files::replace_abandon(fd_);
     fd_ = -1;
-    replacement_ = false;
   }
 
   bool failed() const { return failed_; }
 
  private:
   int fd_ = -1;
-  bool replacement_ = false;  // false: a device written in place
   bool failed_ = false;
 };
 
 template <typename Work>
 void run_codec(const std::string& input_path, const std::string& output_path, int& status, LzwFault* fault,
-               int (*core)(Work&, std::uint64_t, LzwReader&, LzwWriter&)) {
+               int (*core)(Work&, std::uint64_t, LzwReader&, LzwWriter&, const LzwOptions&)) {
   LzwFault where = LzwFault::kNone;
   try {
     InputFile input;
     std::uint64_t size = 0;
-    status = input.open(input_path, size);
-    if (status != files::kOk) {
+    struct stat input_info {};
+    LzwFault refusal = LzwFault::kNone;
+    status = input.open(input_path, size, input_info, refusal);
+    if (status == files::kOk) refusal = output_refusal(output_path, input_info);
+    if (refusal != LzwFault::kNone) {
+      status = files::kAccessDenied;
+      where = refusal;
+    } else if (status != files::kOk) {
       where = LzwFault::kInput;
     } else {
       OutputFile output;
@@ -178,7 +181,7 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
         if (!work) {
           status = kInsufficientMemory;
         } else {
-          status = core(*work, size, input, output);
+          status = core(*work, size, input, output, LzwOptions{});
           input.close();
           if (status != files::kOk) {
             where = output.failed() ? LzwFault::kOutput : input.failed() ? LzwFault::kInput : LzwFault::kDamaged;
@@ -195,12 +198,6 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
   if (fault != nullptr) *fault = where;
 }
 
-bool plain_file_or_missing(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return true;  // the open reports what is wrong
-  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
-}
-
 bool map_names(std::string_view input_name, std::string_view output_name, std::string& input_path,
                std::string& output_path, int& status) {
   if (input_name.empty() || output_name.empty()) {
@@ -212,15 +209,7 @@ bool map_names(std::string_view input_name, std::string_view output_name, std::s
     input_path = files::host_path(input_name, status);
     if (status != files::kOk) return false;
     output_path = files::host_path(output_name, status);
-    if (status != files::kOk) return false;
-    // The package's files are plain files. A pipe would block the open for
-    // ever and a device such as /dev/zero would be read until the disk is
-    // full, so by DOS name they are refused as access denied.
-    if (!plain_file_or_missing(input_path) || !plain_file_or_missing(output_path)) {
-      status = files::kAccessDenied;
-      return false;
-    }
-    return true;
+    return status == files::kOk;
   } catch (...) {
     status = kInsufficientMemory;
     return false;
@@ -228,6 +217,13 @@ bool map_names(std::string_view input_name, std::string_view output_name, std::s
 }
 
 }  // namespace
+
+LzwFault lzw_check_paths(const std::string& input_path, const std::string& output_path) {
+  struct stat input {};
+  if (::stat(input_path.c_str(), &input) != 0) return LzwFault::kNone;
+  if (!S_ISREG(input.st_mode)) return LzwFault::kInputNotRegular;
+  return output_refusal(output_path, input);
+}
 
 void lzw_compress_path(const std::string& input_path, const std::string& output_path, int& status,
                        LzwFault* fault) {

@@ -7,8 +7,10 @@
 // run leaves an older file of that name untouched and no partial file behind.
 // The file services make and commit the replacement, so their rules hold
 // here too: an output that may not be written (no write bit for anyone, even
-// for the superuser) is refused with 5 and kept. An output that is a device
-// (not a regular file) is written in place.
+// for the superuser) is refused with 5 and kept. Only regular files are read
+// and written: an input or output that is a device, a pipe or a directory
+// (also through a link) is refused with 5 before anything is read, and so is
+// an output that is the input file itself.
 #pragma once
 
 #include <string>
@@ -22,7 +24,14 @@ enum class LzwFault {
   kInput,    // the input could not be opened, sized or read
   kOutput,   // the output could not be created, written, synced or renamed
   kDamaged,  // the compressed input is damaged
+  kInputNotRegular,   // the input is a device, a pipe or a directory
+  kOutputNotRegular,  // the output is a device, a pipe or a directory
+  kSameFile,          // the output is the input file itself (device and inode)
 };
+
+// The refusals above that the names alone decide (kNone when there is none;
+// a missing input or output is left to the run to report).
+LzwFault lzw_check_paths(const std::string& input_path, const std::string& output_path);
 
 // DOS names ("DATA.FIL", "A:DATA.LZW"), cut at 79 characters and mapped to
 // host paths through the drive map.

@@ -43,9 +43,9 @@ Request TAKE_REQUEST() {
 
 int WRITE_INVENTORY_REQUEST() {
   std::string text;
-  for (const std::string_view line : {kInventoryRequest, std::string_view(SETTING(DATE_FORMAT)),
-                                      std::string_view(SETTING(CLOCK_FORMAT)), std::string_view(SETTING(CURRENCY_SYMBOL)),
-                                      std::string_view(SETTING(FRACTION_SYMBOL))}) {
+  for (const std::string_view line :
+       {kInventoryRequest, std::string_view(SETTING(DATE_FORMAT)), std::string_view(SETTING(CLOCK_FORMAT)),
+        std::string_view(SETTING(CURRENCY_SYMBOL)), std::string_view(SETTING(FRACTION_SYMBOL))}) {
     text.append(line);
     text.append("\r\n");
   }

@@ -55,9 +55,13 @@ void arm(const Plan& plan) {
   g_counts.armed = plan.nth > 0;
 }
 
-void disarm() { g_counts = Counts{}; }
+void disarm() {
+  g_counts = Counts{};
+}
 
-int steps_taken(Step kind) { return g_counts.taken[static_cast<std::size_t>(kind)]; }
+int steps_taken(Step kind) {
+  return g_counts.taken[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace faults
 

@@ -11,13 +11,13 @@
 
 namespace zam::files {
 
-inline constexpr std::string_view kZamCnf = "ZAM.CNF";          // settings, out to the main program and ZAMTWO
-inline constexpr std::string_view kDynCnf = "DYN.CNF";          // settings, in from the main program
-inline constexpr std::string_view kRunwhatDat = "RUNWHAT.DAT";  // the request for the next program
-inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";  // the secondary tax sets
+inline constexpr std::string_view kZamCnf = "ZAM.CNF";  // settings, out to the main program and ZAMTWO
+inline constexpr std::string_view kDynCnf = "DYN.CNF";  // settings, in from the main program
+inline constexpr std::string_view kRunwhatDat = "RUNWHAT.DAT";    // the request for the next program
+inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";    // the secondary tax sets
 inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";  // the inventory list
-inline constexpr std::string_view kDataFil = "DATA.FIL";        // the main program's records
-inline constexpr std::string_view kDataLzw = "DATA.LZW";        // their compressed backup
+inline constexpr std::string_view kDataFil = "DATA.FIL";          // the main program's records
+inline constexpr std::string_view kDataLzw = "DATA.LZW";          // their compressed backup
 
 // A request file read and taken away. present: the file was there and could
 // be read; lines: its first lines as asked for (none for an empty file).

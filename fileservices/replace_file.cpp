@@ -57,7 +57,9 @@ std::string base_of(const std::string& path) {
 
 // Where the directory refuses the temporary file (permission, not space), a
 // writable regular target is rewritten in place instead.
-bool refused_by_directory(int error) { return error == EACCES || error == EPERM; }
+bool refused_by_directory(int error) {
+  return error == EACCES || error == EPERM;
+}
 
 int open_in_place(const std::string& target, detail::Replacement& out) {
   const int fd = detail::open_retry(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW);
@@ -126,7 +128,8 @@ int open_replacement(const std::string& path, bool allow_in_place, Replacement& 
   const std::string target = replacement_target(path);
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
+    if (!S_ISREG(info.st_mode))
+      return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
   } else if (errno != ENOENT) {
     return status_from_errno(errno);  // a link loop, a part that is no directory
   }

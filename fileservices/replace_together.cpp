@@ -76,6 +76,7 @@ int open_old(const std::string& target, off_t& size) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     detail::close_fd(fd);
+    errno = EACCES;
     return -1;
   }
   size = info.st_size;
@@ -86,11 +87,12 @@ int open_old(const std::string& target, off_t& size) {
 int carry_rest(const std::string& target, off_t from, int out, off_t out_offset) {
   off_t size = 0;
   const int in = open_old(target, size);
-  if (in < 0) return errno == ENOENT ? 0 : (errno == 0 ? EACCES : errno);
+  if (in < 0) return errno == ENOENT ? 0 : errno;  // a new file has nothing to keep
   std::vector<char> chunk(kCopyChunk);
   int error = 0;
   for (off_t at = from; at < size && error == 0;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(kCopyChunk)));
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(kCopyChunk)));
     const ssize_t got = ::pread(in, chunk.data(), want, at);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -363,6 +365,8 @@ std::vector<int> replace_files_together(std::span<const WholeFile> files) {
   return statuses;
 }
 
-int replace_whole_file(const WholeFile& file) { return replace_files_together(std::span<const WholeFile>(&file, 1)).front(); }
+int replace_whole_file(const WholeFile& file) {
+  return replace_files_together(std::span<const WholeFile>(&file, 1)).front();
+}
 
 }  // namespace zam::files

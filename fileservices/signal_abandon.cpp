@@ -108,14 +108,18 @@ int signal_track_temp(const std::string& temp_path, const std::string& target_pa
   return track(kTemp, temp_path, target_path);
 }
 
-int signal_track_journal(const std::string& journal_path) { return track(kJournal, journal_path, ""); }
+int signal_track_journal(const std::string& journal_path) {
+  return track(kJournal, journal_path, "");
+}
 
 void signal_mark_for_rename(int slot) {
-  if (slot >= 0 && static_cast<std::size_t>(slot) < kSlots) g_slots[static_cast<std::size_t>(slot)].state.store(kRename);
+  if (slot >= 0 && static_cast<std::size_t>(slot) < kSlots)
+    g_slots[static_cast<std::size_t>(slot)].state.store(kRename);
 }
 
 void signal_forget(int slot) {
-  if (slot >= 0 && static_cast<std::size_t>(slot) < kSlots) g_slots[static_cast<std::size_t>(slot)].state.store(kFree);
+  if (slot >= 0 && static_cast<std::size_t>(slot) < kSlots)
+    g_slots[static_cast<std::size_t>(slot)].state.store(kFree);
 }
 
 }  // namespace zam::files::detail

@@ -9,7 +9,9 @@
 
 namespace zam::text {
 
-constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 inline std::string upper_case(std::string_view text) {
   std::string out(text);
@@ -45,6 +47,8 @@ constexpr std::string_view without_blanks_around(std::string_view text) {
 }
 
 // Empty, or nothing but blanks.
-constexpr bool is_blank(std::string_view text) { return without_leading_blanks(text).empty(); }
+constexpr bool is_blank(std::string_view text) {
+  return without_leading_blanks(text).empty();
+}
 
 }  // namespace zam::text

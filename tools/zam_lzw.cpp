@@ -1,15 +1,24 @@
 // zam-lzw: the DATA.LZW codec on the command line.
 //
-//   zam-lzw compress IN OUT      DATA.FIL -> DATA.LZW form
-//   zam-lzw decompress IN OUT    DATA.LZW form -> the original bytes
+//   zam-lzw [-f] compress IN OUT      DATA.FIL -> DATA.LZW form
+//   zam-lzw [-f] decompress IN OUT    DATA.LZW form -> the original bytes
+//   zam-lzw --help | --version
 //
-// Exit 0 on success; 1 with one line on stderr naming the file and the status
-// in words; 2 for wrong usage.
+// Only regular files are read and written. OUT is never the input itself,
+// and an existing OUT is replaced only with -f (--force). Exit 0 on success;
+// 1 with one line on stderr naming the file and the reason; 2 for wrong usage.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "codec/lzw_file.hpp"
+
+#ifndef ZAM_VERSION
+#define ZAM_VERSION "1.0.0"
+#endif
 
 namespace {
 
@@ -18,9 +27,12 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: zam-lzw compress IN OUT\n"
-    "       zam-lzw decompress IN OUT\n"
+    "usage: zam-lzw [-f] compress IN OUT\n"
+    "       zam-lzw [-f] decompress IN OUT\n"
+    "       zam-lzw --help | --version\n"
     "Compresses a file into the DATA.LZW form, or restores one from it.\n"
+    "  -f, --force   replace OUT when it exists\n"
+    "IN and OUT are regular files, and OUT is not IN.\n"
     "Exit status: 0 success, 1 failure (reason on stderr), 2 wrong usage.\n";
 
 // The status words of the file services and the codec, in words.
@@ -58,37 +70,76 @@ const char* status_words(int status, zam::codec::LzwFault fault) {
   }
 }
 
+int usage_error(const char* what, const char* argument) {
+  if (what != nullptr) std::fprintf(stderr, "zam-lzw: %s '%s'\n", what, argument);
+  std::fputs(kUsage, stderr);
+  return kExitUsage;
+}
+
+int failed(const std::string& file, const char* reason) {
+  std::fprintf(stderr, "zam-lzw: %s: %s\n", file.c_str(), reason);
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
+  bool force = false;
+  std::vector<std::string> operands;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (options_done || arg[0] != '-' || arg[1] == '\0') {
+      operands.emplace_back(arg);
+    } else if (std::strcmp(arg, "--") == 0) {
+      options_done = true;
+    } else if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "--force") == 0) {
+      force = true;
+    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      if (argc != 2) return usage_error(nullptr, nullptr);
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) {
+      if (argc != 2) return usage_error(nullptr, nullptr);
+      std::fputs("zam-lzw " ZAM_VERSION "\n", stdout);
+      return kExitOk;
+    } else {
+      return usage_error("unknown option", arg);
+    }
   }
-  if (argc != 4) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  if (operands.size() != 3) return usage_error(nullptr, nullptr);
+  const bool compress = operands[0] == "compress";
+  if (!compress && operands[0] != "decompress") return usage_error("unknown command", operands[0].c_str());
+  const std::string& input = operands[1];
+  const std::string& output = operands[2];
+
+  using zam::codec::LzwFault;
+  switch (zam::codec::lzw_check_paths(input, output)) {
+    case LzwFault::kInputNotRegular: return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular: return failed(output, "not a regular file");
+    case LzwFault::kSameFile: return failed(output, "is the input file itself");
+    default: break;
   }
-  const std::string verb = argv[1];
-  const bool compress = verb == "compress";
-  if (!compress && verb != "decompress") {
-    std::fprintf(stderr, "zam-lzw: unknown command '%s'\n", argv[1]);
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  struct stat info {};
+  if (!force && ::stat(input.c_str(), &info) == 0 && ::lstat(output.c_str(), &info) == 0) {
+    return failed(output, "already exists (-f replaces it)");
   }
-  const std::string input = argv[2];
-  const std::string output = argv[3];
 
   int status = 0;
-  zam::codec::LzwFault fault = zam::codec::LzwFault::kNone;
+  LzwFault fault = LzwFault::kNone;
   if (compress) {
     zam::codec::lzw_compress_path(input, output, status, &fault);
   } else {
     zam::codec::lzw_decompress_path(input, output, status, &fault);
   }
   if (status == 0) return kExitOk;
-
-  const std::string& file = fault == zam::codec::LzwFault::kOutput ? output : input;
+  switch (fault) {
+    case LzwFault::kInputNotRegular: return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular: return failed(output, "not a regular file");
+    case LzwFault::kSameFile: return failed(output, "is the input file itself");
+    default: break;
+  }
+  const std::string& file = fault == LzwFault::kOutput ? output : input;
   std::fprintf(stderr, "zam-lzw: %s: %s (status %d)\n", file.c_str(), status_words(status, fault), status);
   return kExitFailed;
 }

@@ -17,8 +17,10 @@ constexpr int kBlankWidth = 66;
 constexpr int kRuleWidth = 71;
 constexpr char kDoubleLine = '\xCD';  // 205
 
+// A centred text, cut to its row: a long hand-edited printer type (from
+// DYN.CNF) must not run on over the rows below.
 void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  ui::QOX_DISP_AT(text, row, 0, attribute, cursor_flag);
+  ui::QOX_DISP_AT(text.substr(0, platform::kScreenCols), row, 0, attribute, cursor_flag);
 }
 
 // The rows of one printer's question, from `top` (LPT1 at row 4, LPT2 at row 14).

@@ -8,6 +8,7 @@
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
 #include "printing/printer_codes.hpp"
+#include "printing/printout.hpp"
 #include "taxes/tax_list.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kEscCharacter = 27;
 constexpr int kWorkingRow = 17;
-constexpr int kMessageRow = 22;
+constexpr int kNotPrintedRow = 17;  // over the working notice
 
 void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
   int column = 0;
@@ -77,13 +78,9 @@ void PRINT_SECONDARY_TAXES() {
 
   ui::SHOW_WORKING(kWorkingRow);
   const int status = send_tax_list();
-  platform::printer_close(printing::kPrinterLpt1);
-  if (status != 0) {
-    ui::SOUND_ALARM();
-    std::string message = "PRINTER ERROR - THE LIST WAS NOT PRINTED:";
-    int column = 0;
-    ui::ASK_YES_NO(message, kMessageRow, column);
-  }
+  // The job is ended whatever happened (a print queue takes it only then).
+  const int closed = platform::printer_close(printing::kPrinterLpt1);
+  if (status != 0 || closed != 0) printing::SHOW_NOT_PRINTED(kNotPrintedRow);
 }
 
 }  // namespace zam::config

@@ -399,7 +399,7 @@ TEST(LzwStreams, ReaderAndWriterFailuresEndTheRunWithTheirStatus) {
     FailingWriter full_again(fail_after, kAccessDenied);
     EXPECT_EQ(lzw_decompress(*codec.decompress_work, stream.size(), whole_stream, full_again), kAccessDenied);
   }
-  // The compressor writes its end in 4,096-byte blocks and a remainder.
+  // The compressor writes its output in whole blocks and a remainder.
   LzwMemoryReader whole_input(input.data(), input.size());
   FailingWriter counter(SIZE_MAX, 0);
   ASSERT_EQ(lzw_compress(*codec.compress_work, input.size(), whole_input, counter), kLzwOk);

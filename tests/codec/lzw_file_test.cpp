@@ -1,18 +1,20 @@
 // The codec's file entry points: status words, replacing outputs, closing
 // files on every path, DOS names through the drive map.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_file.hpp"
@@ -60,7 +62,7 @@ class LzwFileTest : public ::testing::Test {
 };
 
 TEST_F(LzwFileTest, RoundTripReplacesOutputsAndLeavesNoWorkFiles) {
-  const Bytes data = testing::record_file(300000, 21);  // many 4 KB blocks and a remainder
+  const Bytes data = testing::record_file(300000, 21);  // several blocks and a remainder
   write_file(path("DATA.FIL"), data);
   write_file(path("DATA.LZW"), testing::bytes_of("an older backup"));
   ::chmod(path("DATA.LZW").c_str(), 0640);
@@ -81,11 +83,6 @@ TEST_F(LzwFileTest, RoundTripReplacesOutputsAndLeavesNoWorkFiles) {
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(read_file(path("DATA.TMP")) == data);
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"DATA.FIL", "DATA.LZW", "DATA.TMP"}));
-
-  // Compressing a file onto itself reads the old contents to the end first.
-  lzw_compress_path(path("DATA.TMP"), path("DATA.TMP"), status);
-  ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("DATA.TMP")) == expected);
 }
 
 TEST_F(LzwFileTest, FailuresGiveStatusWordsAndKeepAnOlderOutput) {
@@ -111,10 +108,12 @@ TEST_F(LzwFileTest, FailuresGiveStatusWordsAndKeepAnOlderOutput) {
       {"missing input", false, path("NONE.FIL"), path("OUT.LZW"), files::kFileNotFound, LzwFault::kInput},
       {"missing input directory", true, path("NODIR/DATA.LZW"), path("OUT.LZW"), files::kFileNotFound,
        LzwFault::kInput},
-      {"input is a directory", false, path("SUB"), path("OUT.LZW"), files::kAccessDenied, LzwFault::kInput},
+      {"input is a directory", false, path("SUB"), path("OUT.LZW"), files::kAccessDenied,
+       LzwFault::kInputNotRegular},
       {"output directory missing", false, path("GOOD.FIL"), path("NODIR/OUT.LZW"), files::kPathNotFound,
        LzwFault::kOutput},
-      {"output is a directory", false, path("GOOD.FIL"), path("SUB"), files::kAccessDenied, LzwFault::kOutput},
+      {"output is a directory", false, path("GOOD.FIL"), path("SUB"), files::kAccessDenied,
+       LzwFault::kOutputNotRegular},
       {"cut compressed input", true, path("CUT.LZW"), path("OUT.LZW"), kLzwDamaged, LzwFault::kDamaged},
       {"empty input name", false, "", path("OUT.LZW"), files::kPathNotFound, LzwFault::kInput},
   };
@@ -144,27 +143,76 @@ TEST_F(LzwFileTest, FailuresGiveStatusWordsAndKeepAnOlderOutput) {
 }
 
 TEST_F(LzwFileTest, FullDiskIsAShortWrite) {
-  // Private device nodes in the scratch directory: a test never writes to the
-  // machine's own /dev entries, which a faulty writer could replace.
-  const std::string full = path("full");
-  const std::string null = path("null");
-  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0 ||
-      ::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "no right to make device nodes";
+  // A file size limit makes writes fail as a full disk does (EFBIG); in a
+  // child, so the limit binds nothing else.
+  write_file(path("DATA.FIL"), testing::random_bytes(200000, 5));
+  write_file(path("DATA.LZW"), testing::bytes_of("old"));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit {50000, 50000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+    int status = 0;
+    LzwFault fault = LzwFault::kNone;
+    lzw_compress_path(path("DATA.FIL"), path("DATA.LZW"), status, &fault);
+    ::_exit(status == files::kIncomplete && fault == LzwFault::kOutput ? 0 : 1);
   }
-  write_file(path("DATA.FIL"), testing::random_bytes(20000, 5));
-  int status = 0;
-  LzwFault fault = LzwFault::kNone;
-  lzw_compress_path(path("DATA.FIL"), full, status, &fault);
-  EXPECT_EQ(status, files::kIncomplete);
-  EXPECT_EQ(fault, LzwFault::kOutput);
-  // A device is written in place: the null device takes the stream and stays a device.
-  lzw_compress_path(path("DATA.FIL"), null, status, &fault);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(fault, LzwFault::kNone);
-  struct stat info {};
-  ASSERT_EQ(::lstat(null.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  int raw = 0;
+  ASSERT_EQ(::waitpid(child, &raw, 0), child);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(read_file(path("DATA.LZW")), testing::bytes_of("old"));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"DATA.FIL", "DATA.LZW"}));
+}
+
+TEST_F(LzwFileTest, OnlyRegularFilesAreReadOrWrittenAndNeverTheInputOverItself) {
+  // Private nodes in the scratch folder: a pipe, a zero device (superuser
+  // only), a directory, and links to each; and the input named as output.
+  write_file(path("DATA.FIL"), testing::record_file(5000, 2));
+  write_file(path("OLD.LZW"), testing::bytes_of("keep"));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+  fs::create_directory(path("dir"));
+  std::vector<std::string> odd = {"pipe", "dir"};
+  if (::mknod(path("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) odd.push_back("zero");
+  for (const std::string& name : std::vector<std::string>(odd)) {
+    fs::create_symlink(path(name), path("link-" + name));
+    odd.push_back("link-" + name);
+  }
+  fs::create_symlink(path("DATA.FIL"), path("link-data"));
+  const auto before = names_in(dir_);
+  struct Case {
+    std::string input;
+    std::string output;
+    LzwFault fault;
+  };
+  std::vector<Case> cases;
+  for (const std::string& name : odd) {
+    cases.push_back({path(name), path("OUT.LZW"), LzwFault::kInputNotRegular});
+    cases.push_back({path("DATA.FIL"), path(name), LzwFault::kOutputNotRegular});
+  }
+  cases.push_back({path("DATA.FIL"), path("DATA.FIL"), LzwFault::kSameFile});
+  cases.push_back({path("DATA.FIL"), path("link-data"), LzwFault::kSameFile});
+  cases.push_back({path("link-data"), path("DATA.FIL"), LzwFault::kSameFile});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    EXPECT_EQ(lzw_check_paths(c.input, c.output), c.fault);
+    for (const bool compress : {true, false}) {
+      int status = 0;
+      LzwFault fault = LzwFault::kNone;
+      if (compress) {
+        lzw_compress_path(c.input, c.output, status, &fault);
+      } else {
+        lzw_decompress_path(c.input, c.output, status, &fault);
+      }
+      EXPECT_EQ(status, files::kAccessDenied);
+      EXPECT_EQ(fault, c.fault);
+    }
+  }
+  EXPECT_EQ(names_in(dir_), before);
+  EXPECT_EQ(fs::status(path("pipe")).type(), fs::file_type::fifo);
+  EXPECT_EQ(read_file(path("DATA.FIL")), testing::record_file(5000, 2));
+  EXPECT_EQ(lzw_check_paths(path("DATA.FIL"), path("OLD.LZW")), LzwFault::kNone);
+  EXPECT_EQ(lzw_check_paths(path("DATA.FIL"), path("NEW.LZW")), LzwFault::kNone);
 }
 
 // Runs `compress` as an ordinary user (permissions do not bind the

@@ -179,7 +179,9 @@ TEST(LzwReference, SameStreamAsTheStepByStepCompressor) {
     bool resets;  // the input makes the ratio test clear the dictionary
   };
   std::vector<Case> cases;
-  for (const std::size_t size : {1u, 2u, 15u, 16u, 17u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u}) {
+  constexpr std::size_t kBlock = kLzwBlockSize;
+  for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{15}, std::size_t{16}, std::size_t{17},
+                                 kBlock - 1, kBlock, kBlock + 1, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
     cases.push_back({"records " + std::to_string(size), testing::record_file(size, 3), false});
     cases.push_back({"blanks " + std::to_string(size), Bytes(size, ' '), false});
   }
@@ -209,6 +211,50 @@ TEST(LzwReference, SameStreamAsTheStepByStepCompressor) {
     ASSERT_EQ(codec.compress(c.input, stream), kLzwOk);
     ASSERT_EQ(stream.size(), expected.stream.size());
     EXPECT_TRUE(stream == expected.stream);
+    Bytes back;
+    ASSERT_EQ(codec.decompress(stream, back), kLzwOk);
+    EXPECT_TRUE(back == c.input);
+  }
+}
+
+// Reads in blocks of one size; the source hands over all that is asked.
+int compress_in_blocks(LzwCompressWork& work, const Bytes& input, std::size_t block, Bytes& stream) {
+  stream.clear();
+  LzwMemoryReader reader(input.data(), input.size());
+  LzwVectorWriter writer(stream);
+  LzwOptions options;
+  options.block_size = block;
+  return lzw_compress(work, input.size(), reader, writer, options);
+}
+
+int decompress_in_blocks(LzwDecompressWork& work, const Bytes& stream, std::size_t block, Bytes& back) {
+  back.clear();
+  LzwMemoryReader reader(stream.data(), stream.size());
+  LzwVectorWriter writer(back);
+  LzwOptions options;
+  options.block_size = block;
+  return lzw_decompress(work, stream.size(), reader, writer, options);
+}
+
+TEST(LzwReference, FilesOfOneBlockAndOneByteEitherSide) {
+  // The block size set to the file's size, one less and one more: the file
+  // is exactly one block, one byte past it, or one byte short of it; and
+  // blocks of one byte and of a few.
+  const Bytes input = alternating(2, 60);
+  const Bytes expected = reference_compress(input).stream;
+  Codec codec;
+  for (const std::size_t block : {input.size() - 1, input.size(), input.size() + 1, std::size_t{1}, std::size_t{7}}) {
+    SCOPED_TRACE(block);
+    Bytes stream;
+    ASSERT_EQ(compress_in_blocks(*codec.compress_work, input, block, stream), kLzwOk);
+    EXPECT_TRUE(stream == expected);
+  }
+  for (const std::size_t block :
+       {expected.size() - 1, expected.size(), expected.size() + 1, std::size_t{1}, std::size_t{7}}) {
+    SCOPED_TRACE(block);
+    Bytes back;
+    ASSERT_EQ(decompress_in_blocks(*codec.decompress_work, expected, block, back), kLzwOk);
+    EXPECT_TRUE(back == input);
   }
 }
 

@@ -84,6 +84,16 @@ TEST_F(PrintedOutputTest, MainScreenCellForCell) {
   EXPECT_EQ(HeadlessBackend::attr_at(20, 1), 0x1F);  // cleared in 15 on 1
 }
 
+TEST_F(PrintedOutputTest, LongHandEditedValuesStayOnTheirRows) {
+  SETTING(CENTER_COMMENTS) = std::string(200, 'Y');
+  SETTING(OUTPUT_DEVICE) = std::string(200, 'Z');
+  EXPECT_THROW(PRINTED_OUTPUT_SETTINGS(), headless::ScriptExhausted);
+  expect_cells(6, 69, std::string(12, 'Y'), 15);
+  expect_cells(7, 8, "DOUBLE WIDE ---", 14);
+  expect_cells(13, 1, std::string(70, 'Z'), 15);
+  expect_cells(14, 4, "\xBA", 63);  // the box side of the row below
+}
+
 struct Script {
   const char* name;
   std::vector<std::pair<int, std::string>> before;

@@ -116,6 +116,18 @@ TEST_F(PrinterSetupTest, EscF1AndF10LeaveAtEitherQuestion) {
   EXPECT_EQ(pc().keys_left(), 0u);
 }
 
+TEST_F(PrinterSetupTest, ALongHandEditedTypeStaysOnItsRow) {
+  SETTING(LPT1_TYPE) = std::string(300, 'Q');
+  run_until_waiting();
+  EXPECT_EQ(row_bytes(10).substr(0, 29), "(To Keep Current Setting: 'QQ");
+  EXPECT_EQ(HeadlessBackend::char_at(11, 3), 0xBA);  // the box side below is untouched
+  key(platform::keys::kEnter);
+  run_until_waiting();
+  EXPECT_EQ(row_bytes(10).substr(0, 22), "Current Setting Is: QQ");
+  EXPECT_EQ(HeadlessBackend::char_at(11, 3), 0xBA);
+  EXPECT_EQ(SETTING(LPT1_TYPE), std::string(300, 'Q'));
+}
+
 TEST_F(PrinterSetupTest, NoParallelPortTellsSoAndChangesNothing) {
   map_printers("LPT1 = NONE\n");
   type("L");

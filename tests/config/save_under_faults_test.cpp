@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/lzw_file.hpp"
+#include "config/compress_request.hpp"
 #include "config/launcher.hpp"
 #include "config/main_menu.hpp"
 #include "config/request_file.hpp"
@@ -53,7 +55,9 @@ class SaveUnderFaults : public PackageTest {
     lay_out_old();
   }
 
-  static std::string bytes_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+  static std::string bytes_of(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  }
 
   void lay_out_old() const {
     write_file("ZAM.CNF", old_cnf_);
@@ -178,7 +182,8 @@ TEST_F(SaveUnderFaults, TheQuestionShowsEveryFileNotWrittenAndWhy) {
 // endless zero device): the save ends at once, the node stays a device, and
 // neither file is replaced.
 TEST_F(SaveUnderFaults, ALinkToADeviceIsNeitherReadForEverNorReplaced) {
-  if (::mknod("ZERO", S_IFCHR | 0666, ::makedev(1, 5)) != 0) GTEST_SKIP() << "making a device node needs the superuser";
+  if (::mknod("ZERO", S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+    GTEST_SKIP() << "making a device node needs the superuser";
   struct Case {
     const char* name;
     SaveOutcome tax;
@@ -217,6 +222,61 @@ TEST_F(SaveUnderFaults, TheNextStartFinishesASaveKilledBetweenItsRenames) {
   expect_nothing_left();
 }
 
+// The compress request's backup under a kill or an ending signal at each of
+// its steps: DATA.LZW is the old backup or the new one, and no temporary file
+// outlives the run (the signal removes it, the next start removes what a kill
+// left).
+TEST_F(SaveUnderFaults, TheRequestedBackupIsOldOrNewAndLeavesNoTemporary) {
+  std::string records;
+  for (int i = 0; i < 20000; ++i) records += "record " + std::to_string(i) + "\r\n";
+  write_file("DATA.FIL", records);
+  write_file("DATA.LZW", "the previous backup");
+  int status = 0;
+  codec::LZW_COMPRESS("DATA.FIL", "NEW.LZW", status);
+  ASSERT_EQ(status, 0);
+  const std::string new_backup = read_file("NEW.LZW");
+  fs::remove("NEW.LZW");
+  const auto compress = [this] {
+    type("x");  // the key that ends the report
+    COMPRESS_ON_REQUEST();
+  };
+  const int steps = test_support::steps_in_child(Step::kAny, compress);
+  ASSERT_GE(steps, 2);
+  for (const Action action : {Action::kKill, Action::kSignal}) {
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("step " + std::to_string(n) + (action == Action::kKill ? ", killed" : ", SIGTERM"));
+      write_file("DATA.LZW", "the previous backup");
+      test_support::run_in_child({Step::kAny, n, action}, compress);
+      const std::string backup = read_file("DATA.LZW");
+      EXPECT_TRUE(backup == "the previous backup" || backup == new_backup) << backup.size() << " bytes";
+      if (action == Action::kKill) files::tidy_package_files();
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+      }
+    }
+  }
+}
+
+// A directory that refuses new files (mode 555) holding files the user may
+// write: the settings, the tax table and the request are rewritten in place.
+// Run as an ordinary user, since the superuser may create files anywhere.
+TEST_F(SaveUnderFaults, WhereTheDirectoryRefusesNewFilesTheFilesAreRewrittenInPlace) {
+  write_file("RUNWHAT.DAT", "an old request, longer than the new one\r\n");
+  for (const char* name : {"ZAM.CNF", "MORETAX.DAT", "RUNWHAT.DAT"}) {
+    ASSERT_TRUE(test_support::give_to_ordinary_user(name));
+  }
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const int failed_at = test_support::run_as_ordinary_user([] {
+    if (!SAVE_SETTINGS().ok()) return 1;
+    return WRITE_INVENTORY_REQUEST() == files::kOk ? 0 : 2;
+  });
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(failed_at, 0);
+  EXPECT_EQ(read_file("ZAM.CNF"), new_cnf_);
+  EXPECT_TRUE(read_file("MORETAX.DAT") == new_tax_);
+  EXPECT_EQ(read_file("RUNWHAT.DAT"), "INVENTORY\r\nMM/DD/YY\r\n12\r\n$\r\n.\r\n");
+}
+
 // RUNWHAT.DAT that cannot be taken away (read-only, so it can neither be
 // deleted nor emptied) would serve its compress request at every start and
 // never let the menu be reached: it is not acted on, and the user is told.
@@ -224,7 +284,7 @@ TEST_F(SaveUnderFaults, ACompressRequestThatCannotBeDeletedIsToldAndNotServed) {
   write_file("DATA.FIL", "records");
   write_file("RUNWHAT.DAT", "COMPRESS FILE\r\n");
   ASSERT_EQ(::chmod("RUNWHAT.DAT", 0444), 0);
-  type("x");  // ends the message
+  type("x");                                            // ends the message
   EXPECT_THROW(CNFZAM10(), headless::ScriptExhausted);  // then at the menu prompt
   EXPECT_TRUE(played_alarm());
   EXPECT_EQ(main_module().menu_draws, 1);

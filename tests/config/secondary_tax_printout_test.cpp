@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/host_config.hpp"
+#include "printing/printout.hpp"
 #include "taxes/tax_list.hpp"
 #include "taxes/tax_table.hpp"
 #include "tax_screens_fixture.hpp"
@@ -146,15 +147,23 @@ TEST_F(SecondaryTaxPrintout, ThePrinterIsWaitedForBeforeAnythingIsSent) {
 }
 
 TEST_F(SecondaryTaxPrintout, APrinterThatCannotBeWrittenIsReported) {
-  platform::set_host_config(platform::parse_host_config("LPT1 = NONE\nSOUND = OFF\n", dir_.string()));
-  struct ReadyButNoPort : platform::PrinterHook {
+  // The port says it is ready, but what is sent to it goes nowhere.
+  struct ReadyPort : platform::PrinterHook {
     bool on_write(int, std::string_view) override { return false; }
     void on_close(int) override {}
     std::optional<bool> on_ready(int) override { return true; }
-  } no_port;
-  platform::set_printer_hook(&no_port);
-  run(PRINT_SECONDARY_TAXES, Keys{keys::kEnter, keys::kEnter});
-  EXPECT_TRUE(played_alarm());
+  } ready_port;
+  for (const char* mapping : {"NONE", "FILE:no-such-folder/LPT1.PRN"}) {
+    SCOPED_TRACE(mapping);
+    platform::set_host_config(
+        platform::parse_host_config(std::string("LPT1 = ") + mapping + "\nSOUND = OFF\n", dir_.string()));
+    platform::set_printer_hook(&ready_port);
+    pc().clear_tones();
+    key(keys::kEnter);
+    EXPECT_THROW(PRINT_SECONDARY_TAXES(), headless::ScriptExhausted);  // stopped while the notice waits
+    expect_centred(17, " " + std::string(printing::kNotPrintedMessage) + " ", 15);
+    EXPECT_TRUE(played_alarm());
+  }
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
     int error;
     int status;
   };
-  for (const Case c : {Case{Step::kWrite, ENOSPC, kIncomplete}, Case{Step::kWrite, EIO, kGeneralFailure},
-                       Case{Step::kSync, EIO, kGeneralFailure}, Case{Step::kRename, EROFS, kWriteProtected}}) {
+  for (const Case c :
+       {Case{Step::kWrite, ENOSPC, kIncomplete}, Case{Step::kWrite, EIO, kGeneralFailure},
+        Case{Step::kSync, EIO, kGeneralFailure}, Case{Step::kRename, EROFS, kWriteProtected}}) {
     faults::arm({c.step, 1, Action::kFail, c.error});
     EXPECT_EQ(replace_whole_file({"F.DAT", "new"}), c.status);
     faults::disarm();
@@ -166,8 +167,11 @@ TEST_F(WholeFileReplace, OnlyRegularFilesAreReplacedOrRead) {
     const char* name;
     mode_t kind;
   };
-  const Node nodes[] = {{"CHAR.DEV", S_IFCHR}, {"BLOCK.DEV", S_IFBLK}, {"PIPE", S_IFIFO},
-                        {"SOCKET", S_IFSOCK},   {"FOLDER", S_IFDIR}};
+  const Node nodes[] = {{"CHAR.DEV", S_IFCHR},
+                        {"BLOCK.DEV", S_IFBLK},
+                        {"PIPE", S_IFIFO},
+                        {"SOCKET", S_IFSOCK},
+                        {"FOLDER", S_IFDIR}};
   std::vector<std::string> made;
   for (const Node& node : nodes) {
     int result = -1;
@@ -269,10 +273,12 @@ TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewritte
   write_file(dir_ / "B.DAT", "old B");
   write_file(dir_ / "LOCKED.DAT", "read-only");
   ASSERT_EQ(::chmod((dir_ / "LOCKED.DAT").c_str(), 0444), 0);
-  for (const char* name : {"A.DAT", "B.DAT", "LOCKED.DAT"}) ASSERT_TRUE(test_support::give_to_ordinary_user(name));
+  for (const char* name : {"A.DAT", "B.DAT", "LOCKED.DAT"})
+    ASSERT_TRUE(test_support::give_to_ordinary_user(name));
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   const int failed_at = test_support::run_as_ordinary_user([] {
-    const std::array<WholeFile, 2> both = {WholeFile{"A.DAT", "new A"}, WholeFile{"B.DAT", "new B, now longer"}};
+    const std::array<WholeFile, 2> both = {WholeFile{"A.DAT", "new A"},
+                                           WholeFile{"B.DAT", "new B, now longer"}};
     const std::vector<int> statuses = replace_files_together(both);
     if (statuses[0] != kOk || statuses[1] != kOk) return 1;
     if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) return 2;

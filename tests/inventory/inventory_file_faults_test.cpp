@@ -24,7 +24,8 @@ class InventorySaveUnderFaults : public InventoryDataTest {
   void SetUp() override {
     InventoryDataTest::SetUp();
     for (int line = 1; line <= 40; ++line) describe(line, "old item " + std::to_string(line));
-    old_ = std::string(reinterpret_cast<const char*>(encode_inventory_file(inventory_list()).data()), 40 * 44);
+    old_ =
+        std::string(reinterpret_cast<const char*>(encode_inventory_file(inventory_list()).data()), 40 * 44);
     for (int line = 1; line <= 60; ++line) describe(line, "new item " + std::to_string(line));
     const std::vector<std::uint8_t> bytes = encode_inventory_file(inventory_list());
     new_ = std::string(bytes.begin(), bytes.end());
@@ -46,7 +47,8 @@ TEST_F(InventorySaveUnderFaults, AKillOrAnErrorAtAnyStepLeavesTheOldListOrTheNew
   for (int n = 1; n <= steps; ++n) {
     SCOPED_TRACE("step " + std::to_string(n));
     write_file("INVNTORY.DAT", old_);
-    EXPECT_EQ(test_support::run_in_child({Step::kAny, n, Action::kKill}, [] { SAVE_INVENTORY(); }).signal, SIGKILL);
+    EXPECT_EQ(test_support::run_in_child({Step::kAny, n, Action::kKill}, [] { SAVE_INVENTORY(); }).signal,
+              SIGKILL);
     expect_whole_and_alone();
     write_file("INVNTORY.DAT", old_);
     files::faults::arm({Step::kAny, n, Action::kFail, ENOSPC});
@@ -58,13 +60,28 @@ TEST_F(InventorySaveUnderFaults, AKillOrAnErrorAtAnyStepLeavesTheOldListOrTheNew
 }
 
 TEST_F(InventorySaveUnderFaults, ALinkToADeviceIsRefusedAndStaysADevice) {
-  if (::mknod("ZERO", S_IFCHR | 0666, ::makedev(1, 5)) != 0) GTEST_SKIP() << "making a device node needs the superuser";
+  if (::mknod("ZERO", S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+    GTEST_SKIP() << "making a device node needs the superuser";
   fs::create_symlink("ZERO", dir_ / "INVNTORY.DAT");
   EXPECT_EQ(SAVE_INVENTORY(), files::kAccessDenied);
   struct stat info {};
   ASSERT_EQ(::stat("ZERO", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
   EXPECT_EQ(LOAD_INVENTORY(), files::kAccessDenied);  // and it is not read for ever either
+}
+
+// A directory that refuses new files, holding a list the user may write: the
+// list is rewritten in place (as an ordinary user; the superuser may create
+// files anywhere).
+TEST_F(InventorySaveUnderFaults, WhereTheDirectoryRefusesNewFilesTheListIsRewrittenInPlace) {
+  write_file("INVNTORY.DAT", old_);
+  ASSERT_TRUE(test_support::give_to_ordinary_user("INVNTORY.DAT"));
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const int status =
+      test_support::run_as_ordinary_user([] { return SAVE_INVENTORY() == files::kOk ? 0 : 1; });
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("INVNTORY.DAT"), new_);
 }
 
 // A run killed in the middle of its save leaves a temporary file; ZAMTWO's

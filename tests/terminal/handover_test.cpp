@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace zam::terminal {
 namespace {
@@ -53,6 +59,51 @@ TEST(Handover, AnythingButOurSealedStateIsIgnored) {
   }
   EXPECT_EQ(fcntl(fd, F_GETFD) >= 0, true);  // somebody else's file is left open
   close(fd);
+}
+
+// Only a program built with the terminal backend takes the terminal as it is.
+// The check reads regular files only: a pipe in the program's place is no
+// program of ours, told at once (a helper opens its other end after a few
+// seconds, so a check that waited fails instead of hanging).
+TEST(Handover, OnlyAProgramCarryingTheMarkerIsOurs) {
+  EXPECT_TRUE(carries_handover_marker("/proc/self/exe"));  // this test carries the backend
+  char dir[] = "/tmp/zam-marker-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/ZAM.EXE";
+  const std::string pipe = std::string(dir) + "/ZAMTWO.EXE";
+  {
+    const int fd = open(script.c_str(), O_WRONLY | O_CREAT, 0755);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "#!/bin/sh\necho ZAM2\n", 20), 20);
+    close(fd);
+  }
+  EXPECT_FALSE(carries_handover_marker(script));
+  EXPECT_FALSE(carries_handover_marker(std::string(dir) + "/MISSING.EXE"));
+  EXPECT_FALSE(carries_handover_marker(dir));
+
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0700), 0);
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::thread rescue([&] {
+    std::unique_lock lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+    lock.unlock();
+    const int fd = open(pipe.c_str(), O_WRONLY);
+    if (fd >= 0) close(fd);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(carries_handover_marker(pipe));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the check waited on a pipe";
+  {
+    std::lock_guard lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  rescue.join();
+  unlink(pipe.c_str());
+  unlink(script.c_str());
+  rmdir(dir);
 }
 
 }  // namespace

@@ -82,6 +82,19 @@ class PtyTest : public ::testing::Test {
     return c;
   }
 
+  // Runs child (which never returns) on a new 80 x 25 pseudo-terminal.
+  bool start_child(const std::function<void()>& child) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+      child();
+      _exit(127);
+    }
+    return pid > 0;
+  }
+
   // Feeds what the program writes into libvterm until done() holds or 10 s pass.
   bool read_until(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -108,12 +121,7 @@ class PtyTest : public ::testing::Test {
 };
 
 TEST_F(PtyTest, GlyphsColoursBlinkAndKeysThroughARealTerminal) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  pid = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) run_program();
+  ASSERT_TRUE(start_child([] { run_program(); }));
 
   ASSERT_TRUE(read_until([&] { return cell(3, 5).chars[0] == 0xA3; })) << "the screen never arrived";
   EXPECT_EQ(cell(1, 1).chars[0], 0x2554u);
@@ -169,12 +177,7 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal) + std::string(c.ignore_hangup ? " (ignored)" : ""));
     vterm_screen_reset(screen, 1);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid = forkpty(&master, nullptr, nullptr, &size);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) run_until_q(c.ignore_hangup);
+    ASSERT_TRUE(start_child([&] { run_until_q(c.ignore_hangup); }));
     ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
     termios raw{};
     ASSERT_EQ(tcgetattr(master, &raw), 0);
@@ -226,12 +229,7 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
 // SIGHUP, also when it was started to ignore SIGHUP (then the hang-up shows
 // only as POLLHUP and reads of nothing), instead of spinning for ever.
 TEST_F(PtyTest, HangUpEndsTheProgramEvenWhenSighupIsIgnored) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  pid = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) run_until_q(true);
+  ASSERT_TRUE(start_child([] { run_until_q(true); }));
   ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
   close(master);
   master = -1;

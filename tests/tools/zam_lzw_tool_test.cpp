@@ -1,8 +1,7 @@
 // zam-lzw run as a program: exit codes, the one-line messages, usage.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,9 +53,10 @@ class ZamLzwTool : public ::testing::Test {
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  ToolRun run(const std::string& arguments) const {
-    const std::string command =
-        quoted(tool_) + " " + arguments + " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
+  // Runs the tool through the shell, after `prelude` (shell commands).
+  ToolRun run(const std::string& arguments, const std::string& prelude = "") const {
+    const std::string command = prelude + "exec " + quoted(tool_) + " " + arguments + " >" + quoted(path("stdout")) +
+                                " 2>" + quoted(path("stderr"));
     const int raw = std::system(command.c_str());
     ToolRun result;
     result.exit_code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -97,6 +97,11 @@ TEST_F(ZamLzwTool, CompressesAndDecompressesFilesOfAnyPathLength) {
 TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
   write_text(path("cut.lzw"), std::string("\x30\x98\x8C", 3));
   write_text(path("plain"), "abc");
+  std::string noise;
+  std::mt19937 generator(5);
+  for (int i = 0; i < 100000; ++i) noise += static_cast<char>(generator());
+  write_text(path("noise"), noise);
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
   struct Case {
     const char* name;
     std::string arguments;
@@ -109,17 +114,17 @@ TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
        "zam-lzw: " + path("cut.lzw") + ": damaged compressed data (status -1)\n"},
       {"missing output directory", "compress " + quoted(path("plain")) + " " + quoted(path("nodir/out")),
        "zam-lzw: " + path("nodir/out") + ": path not found (status 3)\n"},
-      {"full disk", "compress " + quoted(path("plain")) + " " + quoted(path("full")),
-       "zam-lzw: " + path("full") + ": incomplete write, the disk is full (status -1)\n"},
+      {"not a regular file", "compress " + quoted(path("pipe")) + " " + quoted(path("out")),
+       "zam-lzw: " + path("pipe") + ": not a regular file\n"},
+      {"output not a regular file", "compress " + quoted(path("plain")) + " " + quoted(path("pipe")),
+       "zam-lzw: " + path("pipe") + ": not a regular file\n"},
+      {"full disk", "compress " + quoted(path("noise")) + " " + quoted(path("out")),
+       "zam-lzw: " + path("out") + ": incomplete write, the disk is full (status -1)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A private full device in the scratch directory, never the machine's /dev/full.
-    if (c.arguments.find(path("full")) != std::string::npos && !fs::exists(path("full")) &&
-        ::mknod(path("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
-      continue;
-    }
-    const ToolRun r = run(c.arguments);
+    // A file size limit stands for a full disk (the write fails with EFBIG).
+    const ToolRun r = run(c.arguments, c.arguments.find("noise") != std::string::npos ? "trap '' XFSZ; ulimit -f 8; " : "");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
@@ -127,10 +132,47 @@ TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
   }
 }
 
+TEST_F(ZamLzwTool, NeverWritesOverItsInputNorAnExistingFileWithoutForce) {
+  write_text(path("DATA.FIL"), "abc");
+  fs::create_symlink(path("DATA.FIL"), path("link"));
+  write_text(path("OLD.LZW"), "old");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int exit_code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"same file", "compress " + quoted(path("DATA.FIL")) + " " + quoted(path("DATA.FIL")), 1,
+       "zam-lzw: " + path("DATA.FIL") + ": is the input file itself\n"},
+      {"same file, forced", "-f decompress " + quoted(path("DATA.FIL")) + " " + quoted(path("DATA.FIL")), 1,
+       "zam-lzw: " + path("DATA.FIL") + ": is the input file itself\n"},
+      {"same file through a link", "--force compress " + quoted(path("DATA.FIL")) + " " + quoted(path("link")), 1,
+       "zam-lzw: " + path("link") + ": is the input file itself\n"},
+      {"existing output", "compress " + quoted(path("DATA.FIL")) + " " + quoted(path("OLD.LZW")), 1,
+       "zam-lzw: " + path("OLD.LZW") + ": already exists (-f replaces it)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(read_text(path("DATA.FIL")), "abc");
+    EXPECT_EQ(read_text(path("OLD.LZW")), "old");
+  }
+  for (const std::string force : {"-f compress", "compress --force"}) {
+    SCOPED_TRACE(force);
+    write_text(path("OLD.LZW"), "old");
+    const ToolRun r = run(force + " " + quoted(path("DATA.FIL")) + " " + quoted(path("OLD.LZW")));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_text(path("OLD.LZW")), std::string("\x30\x98\x8C\x70\x18\x0C\x06\x02", 8));
+  }
+}
+
 TEST_F(ZamLzwTool, HelpAndWrongUsage) {
   ToolRun r = run("--help");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.out.find("usage: zam-lzw compress IN OUT"), std::string::npos);
+  EXPECT_NE(r.out.find("usage: zam-lzw [-f] compress IN OUT"), std::string::npos);
   EXPECT_EQ(r.err, "");
 
   for (const std::string arguments : {"", "compress", "compress a", "compress a b c", "pack a b", "--help x"}) {
@@ -142,6 +184,13 @@ TEST_F(ZamLzwTool, HelpAndWrongUsage) {
   }
   r = run("pack a b");
   EXPECT_EQ(r.err.rfind("zam-lzw: unknown command 'pack'\n", 0), 0u);
+  r = run("-x compress a b");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.rfind("zam-lzw: unknown option '-x'\n", 0), 0u);
+  r = run("--version");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.rfind("zam-lzw ", 0), 0u);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
