@@ -5,6 +5,7 @@
 
 #include "codec/lzw_file.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "platform/pc.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -12,8 +13,8 @@ namespace zam::config {
 
 namespace {
 
-constexpr std::string_view kDataFile = "DATA.FIL";
-constexpr std::string_view kBackupFile = "DATA.LZW";
+constexpr std::string_view kDataFile = files::kDataFil;
+constexpr std::string_view kBackupFile = files::kDataLzw;
 
 constexpr int kReportBandRow = 20;
 constexpr int kReportBandWidth = 70;

@@ -82,6 +82,10 @@ int counted_renameat2(const char* old_path, const char* new_path, unsigned flags
 // that names a file not yet there), so the file it names is the one replaced.
 std::string replacement_target(const std::string& path);
 
+// The most of a file's name its temporary file's name takes, leaving room for
+// the decoration (".NAME.~XXXXXX") within the longest name a directory holds.
+inline constexpr std::size_t kMaxTempBase = 200;
+
 // A replacement being made: the new content goes to a temporary file beside
 // the target (".NAME.~XXXXXX", locked while it is written, so that a start
 // of another run can tell it from a stale one), or, where the directory

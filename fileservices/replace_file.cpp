@@ -23,7 +23,6 @@
 namespace zam::files {
 namespace {
 
-constexpr std::size_t kMaxTempBase = 200;  // leaves room for the decoration within NAME_MAX
 constexpr int kMaxLinkHops = 40;
 
 mode_t current_umask() {
@@ -51,7 +50,7 @@ std::string directory_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.size() > kMaxTempBase) base.resize(kMaxTempBase);
+  if (base.size() > detail::kMaxTempBase) base.resize(detail::kMaxTempBase);
   return base;
 }
 

@@ -193,6 +193,21 @@ void abandon_all(std::vector<Member>& members) {
   for (Member& member : members) detail::abandon_replacement(member.replacement);
 }
 
+bool is_temp_name_of(const std::string& name, const std::string& base) {
+  const std::string prefix = "." + base + ".~";
+  return name.size() == prefix.size() + kUniqueChars && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A pair a journal may name: a temporary file of ours beside its target
+// (".BASE.~XXXXXX" in the target's directory). Anything else in a journal is
+// not ours to rename, whoever wrote it.
+bool is_pair_of_ours(const std::string& temp, const std::string& target) {
+  const std::string directory = directory_of(target);
+  if (directory.empty() || directory_of(temp) != directory) return false;
+  return is_temp_name_of(temp.substr(directory.size()),
+                         target.substr(directory.size(), detail::kMaxTempBase));
+}
+
 // Each journal is locked by the run that writes it; one that can be locked
 // was left by a run that ended. A complete one has its renames finished; one
 // that is not complete was cut short before any rename began and is dropped
@@ -223,6 +238,7 @@ void recover_journal(const std::string& path) {
     for (std::size_t i = 1; i + 1 < parts.size(); i += 2) {
       const std::string& temp = parts[i];
       const std::string& target = parts[i + 1];
+      if (!is_pair_of_ours(temp, target)) continue;
       struct stat temp_info {};
       struct stat target_info {};
       if (::lstat(temp.c_str(), &temp_info) != 0 || !S_ISREG(temp_info.st_mode)) continue;  // renamed already
@@ -238,7 +254,10 @@ void recover_journal(const std::string& path) {
 // Removes a temporary file nobody holds: its lock can be taken, and the name
 // still names the file that was locked.
 void remove_if_stale(const std::string& path) {
-  const int fd = detail::open_retry(path.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW);
+  // A temporary file has its target's permission bits, which may allow
+  // writing only; either access serves for the lock.
+  int fd = detail::open_retry(path.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0 && errno == EACCES) fd = detail::open_retry(path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat held {};
   struct stat named {};
@@ -247,11 +266,6 @@ void remove_if_stale(const std::string& path) {
     ::unlink(path.c_str());
   }
   detail::close_fd(fd);
-}
-
-bool is_temp_name_of(const std::string& name, const std::string& base) {
-  const std::string prefix = "." + base + ".~";
-  return name.size() == prefix.size() + kUniqueChars && name.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool is_journal_name(const std::string& name) {

@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fileservices/package_files.hpp"
+
 namespace zam::inventory {
 
 inline constexpr int kSettingCount = 108;
 inline constexpr int kLpt1TypeSetting = 86;
 
-inline constexpr std::string_view kRequestFile = "RUNWHAT.DAT";
-inline constexpr std::string_view kSettingsFile = "ZAM.CNF";
+inline constexpr std::string_view kRequestFile = files::kRunwhatDat;
+inline constexpr std::string_view kSettingsFile = files::kZamCnf;
 inline constexpr std::string_view kInventoryRequest = "INVENTORY";
 inline constexpr std::string_view kPacklistRequest = "PACKLIST";
 inline constexpr std::string_view kConfigurationProgram = "CNFZAM10.EXE";

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "taxes/tax_table.hpp"
 
 namespace zam::taxes {
 
-inline constexpr std::string_view kTaxFile = "MORETAX.DAT";
+inline constexpr std::string_view kTaxFile = files::kMoretaxDat;
 inline constexpr std::int64_t kRecordSize = 106;
 inline constexpr std::int64_t kTaxFileSize = kRecordSize * kTaxSetCount;  // 10176
 

@@ -131,7 +131,7 @@ constexpr std::array<std::string_view, 5> kLabels = {
     "Enter 'STARTING' Customer ID Number.....:   -------",
     "Enter 'STARTING' Invoice Number.........:   -------",
     "Print How Many Copies Of Each Invoice?..:   -",
-    "Enter Money Symbol (\x9C \x9F \x9D) ...........:   -",
+    "Enter Money Symbol ($ \x9C \x9F \x9D) ...........:   -",
     "Money Fraction Symbol (Comma/Decimal) ..:   -",
 };
 

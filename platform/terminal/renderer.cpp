@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/cp437.hpp"
 
@@ -28,19 +30,45 @@ void append_number(std::string& out, int n) {
   out.append(digits, result.ptr);
 }
 
+// The one writer of control sequences: ESC [ prefix p1;p2;... final.
+void csi(std::string& out, std::initializer_list<int> params, std::string_view final_bytes,
+         std::string_view prefix = {}) {
+  out += "\x1b[";
+  out += prefix;
+  bool first = true;
+  for (const int p : params) {
+    if (!first) out.push_back(';');
+    append_number(out, p);
+    first = false;
+  }
+  out += final_bytes;
+}
+
+// Normal colours, cursor home, the whole screen erased.
+void clear_screen(std::string& out, bool hide_cursor) {
+  csi(out, {0}, "m");
+  if (hide_cursor) csi(out, {25}, "l", "?");
+  csi(out, {}, "H");
+  csi(out, {2}, "J");
+}
+
 }  // namespace
 
-std::string sgr_for(std::uint8_t attribute, platform::BlinkMode blink) {
+void append_sgr(std::string& out, std::uint8_t attribute, platform::BlinkMode blink) {
   const int fg = kAnsiOfDos[attribute & 7] + ((attribute & 8) != 0 ? 90 : 30);
   const bool blink_bit = (attribute & 128) != 0;
   const bool bright_bg = blink_bit && blink == platform::BlinkMode::kBright;
   const int bg = kAnsiOfDos[(attribute >> 4) & 7] + (bright_bg ? 100 : 40);
-  std::string out = "\x1b[0;";
-  append_number(out, fg);
-  out.push_back(';');
-  append_number(out, bg);
-  if (blink_bit && blink == platform::BlinkMode::kBlink) out += ";5";
-  out.push_back('m');
+  if (blink_bit && blink == platform::BlinkMode::kBlink) {
+    csi(out, {0, fg, bg, 5}, "m");
+  } else {
+    csi(out, {0, fg, bg}, "m");
+  }
+}
+
+std::string sgr_for(std::uint8_t attribute, platform::BlinkMode blink) {
+  std::string out;
+  append_sgr(out, attribute, blink);
   return out;
 }
 
@@ -81,32 +109,22 @@ void Renderer::assume_shown(const platform::Screen& screen) {
   forget_terminal_state();
 }
 
-void Renderer::csi(std::string& out, int first, int second, char final_byte) {
-  out += "\x1b[";
-  append_number(out, first);
-  if (second >= 0) {
-    out.push_back(';');
-    append_number(out, second);
-  }
-  out.push_back(final_byte);
-}
-
 void Renderer::move_to(std::string& out, int row, int column) {
   if (row == at_row_ && column == at_col_) return;
-  csi(out, row, column, 'H');
+  csi(out, {row, column}, "H");
   at_row_ = row;
   at_col_ = column;
 }
 
 void Renderer::set_attr(std::string& out, std::uint8_t attr) {
   if (attr_ == attr) return;
-  out += sgr_for(attr, blink_);
+  append_sgr(out, attr, blink_);
   attr_ = attr;
 }
 
 void Renderer::set_cursor_visible(std::string& out, bool visible) {
   if (cursor_visible_ == (visible ? 1 : 0)) return;
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  csi(out, {25}, visible ? "h" : "l", "?");
   cursor_visible_ = visible ? 1 : 0;
 }
 
@@ -124,7 +142,7 @@ std::string Renderer::render(const platform::Screen& screen) {
 }
 
 void Renderer::draw_notice(std::string& out) {
-  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  clear_screen(out, true);
   std::string notice = "Please enlarge the terminal to 80 x 25 (now ";
   append_number(notice, columns_);
   notice += " x ";
@@ -135,7 +153,7 @@ void Renderer::draw_notice(std::string& out) {
   const std::size_t width = static_cast<std::size_t>(std::max(columns_, 1));
   int row = 1;
   for (std::size_t at = 0; at < notice.size() && row <= std::max(rows_, 1); at += width, ++row) {
-    if (row > 1) csi(out, row, 1, 'H');
+    if (row > 1) csi(out, {row, 1}, "H");
     out += notice.substr(at, width);
   }
   notice_shown_ = true;
@@ -147,7 +165,7 @@ void Renderer::draw_notice(std::string& out) {
 void Renderer::draw_cells(std::string& out, const platform::Screen& screen) {
   const bool full = !valid_;
   if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    clear_screen(out, false);
     attr_ = -1;
     at_row_ = 1;
     at_col_ = 1;
@@ -195,8 +213,7 @@ void Renderer::place_cursor(std::string& out, const platform::Cursor& cursor) {
   move_to(out, cursor.row, cursor.col);
   const int style = cursor_style(cursor.start_line, cursor.stop_line);
   if (style != cursor_style_) {
-    csi(out, style, -1, ' ');
-    out.push_back('q');
+    csi(out, {style}, " q");
     cursor_style_ = style;
   }
   set_cursor_visible(out, true);

@@ -18,7 +18,8 @@
 
 namespace zam::terminal {
 
-// The SGR sequence for a text attribute.
+// The SGR sequence for a text attribute (appended to out, or as a string).
+void append_sgr(std::string& out, std::uint8_t attribute, platform::BlinkMode blink);
 std::string sgr_for(std::uint8_t attribute, platform::BlinkMode blink);
 // DECSCUSR style for a cursor shape: 2 steady block or 4 steady underline.
 int cursor_style(int start_line, int stop_line);
@@ -53,8 +54,6 @@ class Renderer {
   // share its colour (cheaper than a cursor move).
   void fill_gap_to(std::string& out, const platform::Screen& screen, int row, int column);
 
-  // ESC [ first ; second final (second < 0: left out).
-  static void csi(std::string& out, int first, int second, char final_byte);
   void move_to(std::string& out, int row, int column);
   void set_attr(std::string& out, std::uint8_t attr);
   void set_cursor_visible(std::string& out, bool visible);

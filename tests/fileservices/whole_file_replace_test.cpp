@@ -116,6 +116,26 @@ TEST_F(Pair, AnErrorAtAnyStepReplacesNeitherUnlessTheRenamesHadBegun) {
   }
 }
 
+// A journal is only followed for pairs of our own making: a temporary file
+// beside its target. A forged one naming other files renames nothing.
+TEST_F(Pair, AForgedJournalRenamesNothing) {
+  lay_out_old();
+  write_file(dir_ / "OTHER.TXT", "someone's file");
+  const std::string here = dir_.string() + "/";
+  std::string journal("ZAM-JOURNAL-1");
+  journal.push_back('\0');
+  for (const std::string& path : {here + "OTHER.TXT", here + "ZAM.CNF"}) {
+    journal += path;
+    journal.push_back('\0');
+  }
+  journal += std::string("END") + '\0';
+  write_file(dir_ / ".ZAM.CNF.~journal", journal);
+  next_start();
+  EXPECT_EQ(read_file(dir_ / "ZAM.CNF"), kOldA);
+  EXPECT_EQ(read_file(dir_ / "OTHER.TXT"), "someone's file");
+  EXPECT_EQ(entry_count(dir_), 3u);  // the journal is gone
+}
+
 TEST_F(Pair, OneFileThatCannotBeWrittenKeepsTheOtherAsItWas) {
   lay_out_old();
   ASSERT_EQ(::chmod((dir_ / "MORETAX.DAT").c_str(), 0444), 0);

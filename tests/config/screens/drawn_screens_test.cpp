@@ -39,7 +39,7 @@ DrawnCase numeric_case() {
               Text{8, 16, "Enter 'STARTING' Customer ID Number.....:   -------", 14},
               Text{10, 16, "Enter 'STARTING' Invoice Number.........:   -------", 14},
               Text{12, 16, "Print How Many Copies Of Each Invoice?..:   -", 14},
-              Text{14, 16, "Enter Money Symbol (\x9C \x9F \x9D) ...........:   -", 14},
+              Text{14, 16, "Enter Money Symbol ($ \x9C \x9F \x9D) ...........:   -", 14},
               Text{16, 16, "Money Fraction Symbol (Comma/Decimal) ..:   -", 14},
               Text{10, 60, "10000", 15},
               Text{12, 60, "1", 15},
