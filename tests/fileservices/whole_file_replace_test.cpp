@@ -147,6 +147,33 @@ TEST_F(Pair, OneFileThatCannotBeWrittenKeepsTheOtherAsItWas) {
   EXPECT_EQ(entry_count(dir_), 2u);
 }
 
+// The handler that was there before (the terminal's, which puts the terminal
+// back) still runs after the temporary file is removed, and the signal still
+// ends the program.
+void earlier_handler(int sig) {
+  const int fd = ::open("EARLIER.RAN", O_WRONLY | O_CREAT, 0644);
+  ::close(fd);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+TEST_F(WholeFileReplace, AnEndingSignalRemovesTheTemporaryThenReachesTheEarlierHandler) {
+  write_file(dir_ / "DATA.LZW", "old backup");
+  const test_support::ChildEnd end = test_support::run_in_child({Step::kAny, 0, Action::kFail}, [] {
+    ::signal(SIGTERM, earlier_handler);
+    int handle = -1;
+    int status = 99;
+    replace_open("DATA.LZW", handle, status);
+    int count = 0;
+    FILE_WRITE_TEXT(handle, "half a backup", count, status);
+    ::raise(SIGTERM);
+  });
+  EXPECT_EQ(end.signal, SIGTERM);
+  EXPECT_TRUE(fs::exists(dir_ / "EARLIER.RAN"));
+  EXPECT_EQ(read_file(dir_ / "DATA.LZW"), "old backup");
+  EXPECT_EQ(entry_count(dir_), 2u);  // DATA.LZW and the earlier handler's mark
+}
+
 TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
   write_file(dir_ / "F.DAT", "old");
   struct Case {
