@@ -23,7 +23,10 @@ e2e_wait_file STUB.RUN
 e2e_wait_exit
 cp "$E2E_PKG/ZAM.CNF" "$E2E_PKG/BASE.CNF"
 rm -f "$E2E_PKG/STUB.RUN"
+# The second run gets a tmux server of its own: the first one may still be
+# going away.
 tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+E2E_SOCKET="$E2E_SOCKET-second"
 
 e2e_start ./CNFZAM10.EXE
 e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
