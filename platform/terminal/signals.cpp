@@ -175,11 +175,16 @@ bool take_resized() {
 
 void end_as_by(int sig) {
   restore_terminal();
-  restore_handlers();
-  struct sigaction by_default {};
-  by_default.sa_handler = SIG_DFL;
-  sigemptyset(&by_default.sa_mask);
-  sigaction(sig, &by_default, nullptr);
+  // The handlers in place (the file services' clean-up, then ours) run as for
+  // a signal from outside; one the program was started to ignore ends it now.
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_IGN) {
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(sig, &by_default, nullptr);
+  }
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, sig);

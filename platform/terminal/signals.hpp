@@ -33,8 +33,9 @@ void drain_wake();
 bool take_continued();
 bool take_resized();
 
-// Ends the program as the signal sig ends it by default (after the terminal
-// is given back), even when the program was started to ignore it.
+// Ends the program as the signal sig from outside would, through the handlers
+// in place, after the terminal is given back; also when the program was
+// started to ignore it.
 [[noreturn]] void end_as_by(int sig);
 
 }  // namespace zam::terminal::signals

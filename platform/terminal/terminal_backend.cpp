@@ -203,11 +203,11 @@ void TerminalBackend::pump(int timeout_ms) {
   }
   // The terminal went away. In raw mode a read of nothing is no end of file,
   // so the hang-up is told by poll alone (with POLLIN too, and reads of 0, on
-  // a pseudo-terminal whose other side closed). What was typed before it is
-  // taken first; then the program ends as SIGHUP ends it, also when it was
-  // started to ignore SIGHUP: nobody is left to answer.
+  // a pseudo-terminal whose other side closed), once nothing more can be
+  // read. The program ends as SIGHUP ends it, also when it was started to
+  // ignore SIGHUP: nobody is left to answer.
   if (!got && ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    shutdown();
+    if (speaker_) speaker_->stop();
     signals::end_as_by(SIGHUP);
   }
   if (!pending_.empty() && esc_delay_left() == 0) decode_pending(true);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,6 +57,25 @@ namespace {
   while (ch != 'q') platform::WAIT_KEY(ch, scan);
   terminal.shutdown();
   _exit(0);
+}
+
+// A program without a controlling terminal (so a hang-up sends it no SIGHUP)
+// whose own SIGHUP handler, installed over the terminal's as the file
+// services install theirs, ends it with status 42.
+[[noreturn]] void run_with_own_hangup_handler() {
+  // Giving up the controlling terminal sends the session SIGHUP once.
+  signal(SIGHUP, SIG_IGN);
+  if (ioctl(0, TIOCNOTTY) != 0) _exit(11);
+  signal(SIGHUP, SIG_DFL);
+  platform::HostConfig config;
+  config.sound = platform::SoundMode::kOff;
+  platform::set_host_config(config);
+  TerminalBackend terminal;
+  if (terminal.start() != 0) _exit(10);
+  signal(SIGHUP, [](int) { _exit(42); });
+  platform::WRITE_TEXT("\xC9\xCD\xBB Waiting", 1, 1, 63);
+  int ch = 0, scan = 0;
+  for (;;) platform::WAIT_KEY(ch, scan);
 }
 
 class PtyTest : public ::testing::Test {
@@ -229,20 +249,38 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
 // SIGHUP, also when it was started to ignore SIGHUP (then the hang-up shows
 // only as POLLHUP and reads of nothing), instead of spinning for ever.
 TEST_F(PtyTest, HangUpEndsTheProgramEvenWhenSighupIsIgnored) {
-  ASSERT_TRUE(start_child([] { run_until_q(true); }));
-  ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
-  close(master);
-  master = -1;
+  struct Case {
+    const char* what;
+    void (*program)();
+    int signal;  // the signal that ends it, or 0
+    int status;  // else its exit status
+  };
+  const Case cases[] = {
+      {"SIGHUP ignored", [] { run_until_q(true); }, SIGHUP, 0},
+      {"no SIGHUP sent, handlers chained", [] { run_with_own_hangup_handler(); }, 0, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vterm_screen_reset(screen, 1);
+    ASSERT_TRUE(start_child(c.program));
+    ASSERT_TRUE(read_until([&] { return cell(1, 5).chars[0] == 'W'; }));
+    close(master);
+    master = -1;
 
-  int status = 0;
-  pid_t ended = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-    usleep(10000);
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+      usleep(10000);
+    }
+    ASSERT_EQ(ended, pid) << "the program went on running after the hang-up";
+    pid = -1;
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << "status " << status;
+    }
   }
-  ASSERT_EQ(ended, pid) << "the program went on running after the hang-up";
-  pid = -1;
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
 }
 
 }  // namespace
