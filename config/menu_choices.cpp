@@ -31,6 +31,7 @@ constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   screens[12] = &SALES_TAX_SETTINGS;
   screens[13] = &TERMS_SCREEN;
   screens[14] = &KEY_TEXT_SCREEN;
+  screens[15] = &BACKUP_SCREEN;
   screens[16] = &ERASE_DATA_SCREEN;
   screens[18] = &RESET_SETTINGS;
   screens[kTimeDateChoice] = &TIME_DATE_SCREEN;

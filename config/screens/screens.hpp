@@ -16,6 +16,12 @@ namespace zam::config {
 // the settings afresh (defaults, DYN.CNF, MORETAX.DAT).
 void RESET_SETTINGS();
 
+// Main menu choice 15: the backup menu and its jobs (restore the local
+// DATA.LZW, make an insurance backup on another drive, retrieve one). Returns
+// on Esc or F1, after job A, or with F10; on F1 and F10 ANSWER_KEY holds the
+// key's two-character code.
+void BACKUP_SCREEN();
+
 // Main menu choice 19: the date format (setting 62) and the clock format
 // (setting 63), then the computer's date and time where the system lets the
 // program set them. EXIT_KEY tells how it was left (-68 for F10).
