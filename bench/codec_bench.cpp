@@ -47,19 +47,31 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
   Bytes stream;
   Bytes back;
   int status = 0;
-  const double compress = best_seconds([&] {
-    status |= zam::codec::lzw_compress_buffer(*compress_work, input.data(), input.size(), stream);
-  });
-  const double decompress = best_seconds([&] {
-    status |= zam::codec::lzw_decompress_buffer(*decompress_work, stream.data(), stream.size(), back);
-  });
-  if (status != 0 || back != input) {
-    std::fprintf(stderr, "%s: round trip failed\n", name);
-    std::exit(1);
+  for (const unsigned threads : {1u, zam::codec::lzw_threads()}) {
+    zam::codec::LzwOptions options;
+    options.threads = threads;
+    const double compress = best_seconds([&] {
+      stream.clear();
+      zam::codec::LzwMemoryReader reader(input.data(), input.size());
+      zam::codec::LzwVectorWriter writer(stream);
+      status |= zam::codec::lzw_compress(*compress_work, input.size(), reader, writer, options);
+    });
+    const double decompress = best_seconds([&] {
+      back.clear();
+      zam::codec::LzwMemoryReader reader(stream.data(), stream.size());
+      zam::codec::LzwVectorWriter writer(back);
+      status |= zam::codec::lzw_decompress(*decompress_work, stream.size(), reader, writer, options);
+    });
+    if (status != 0 || back != input) {
+      std::fprintf(stderr, "%s: round trip failed\n", name);
+      std::exit(1);
+    }
+    std::printf("%-14s %8zu -> %8zu bytes (%5.1f%%)  memory, %u thread%s: compress %7.1f MB/s  decompress %7.1f MB/s\n",
+                name, input.size(), stream.size(),
+                100.0 * static_cast<double>(stream.size()) / static_cast<double>(input.size()), threads,
+                threads == 1 ? " " : "s", mb_per_second(input.size(), compress), mb_per_second(input.size(), decompress));
+    if (threads == zam::codec::lzw_threads()) break;
   }
-  std::printf("%-14s %8zu -> %8zu bytes (%5.1f%%)  memory: compress %7.1f MB/s  decompress %7.1f MB/s\n", name,
-              input.size(), stream.size(), 100.0 * static_cast<double>(stream.size()) / static_cast<double>(input.size()),
-              mb_per_second(input.size(), compress), mb_per_second(input.size(), decompress));
 
   const std::string plain = scratch + "/DATA.FIL";
   const std::string packed = scratch + "/DATA.LZW";
@@ -82,7 +94,8 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
     std::fprintf(stderr, "%s: file round trip failed\n", name);
     std::exit(1);
   }
-  std::printf("%-14s %44s file:   compress %7.1f MB/s  decompress %7.1f MB/s  (with fsync)\n", "", "",
+  std::printf("%-14s %44s file, %u threads: compress %7.1f MB/s  decompress %7.1f MB/s  (with fsync)\n", "", "",
+              zam::codec::lzw_threads(),
               mb_per_second(input.size(), file_compress), mb_per_second(input.size(), file_decompress));
 }
 

@@ -84,6 +84,8 @@ struct LzwCompressWork {
   std::uint16_t children[256 * 256];
   std::uint16_t children_used[kLzwMaxStrings];
   std::uint64_t slots[kLzwDictionarySlots];
+  // The length of each code's string, for the parallel rounds.
+  std::uint16_t lengths[kLzwMaxCode + 1];
 };
 
 // The decompressor's work area: each code's string, indexed by code, and the
@@ -107,11 +109,32 @@ struct LzwDecompressWork {
   std::uint8_t stack[kStackSize + kSlack];
 };
 
+// Where the dictionary is full and stays so (every code 14 bits wide, no
+// reset), the parse of any stretch of input depends only on where it starts,
+// so several threads can each take a chunk and their parses are joined where
+// they meet: chunks of this many bytes (compression) and of the codes in
+// this many bytes (decompression).
+inline constexpr std::size_t kLzwChunkSize = 256 * 1024;
+inline constexpr unsigned kLzwMaxThreads = 16;
+
+// What the parallel rounds did (for tests and measurements).
+struct LzwStats {
+  std::uint64_t rounds = 0;          // rounds run on several threads
+  std::uint64_t round_bytes = 0;     // input bytes (compression) or output bytes (decompression) they coded
+  std::uint64_t missed_joins = 0;    // chunks whose parse did not meet the one before it in time
+};
+
 // How a run goes; the output is the same bytes whatever is chosen here.
 struct LzwOptions {
-  // Bytes asked of the reader at a time (and the size of the output blocks);
-  // 0: kLzwBlockSize.
+  // 1: the sequential codec; more: where the dictionary is frozen, chunks
+  // are coded on this many threads (at most kLzwMaxThreads).
+  unsigned threads = 1;
+  // Bytes asked of the reader at a time, and the size of the output blocks;
+  // 0: kLzwBlockSize, or for the input of several threads, one chunk a thread.
   std::size_t block_size = 0;
+  // 0: kLzwChunkSize.
+  std::size_t chunk_size = 0;
+  LzwStats* stats = nullptr;
 };
 
 // Compresses `input_size` bytes (kLzwSizeUnknown: until the reader's end of

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "codec/lzw_core.hpp"
 #include "fileservices/file_services.hpp"
@@ -55,19 +59,27 @@ class InputFile final : public LzwReader {
     return files::kOk;
   }
 
+  // Fills the block (a regular file gives all that is asked, short of its end).
   int read_block(std::uint8_t* block, std::size_t capacity, std::size_t& got) override {
-    ssize_t n = 0;
-    const int error_number = read_again(fd_, block, capacity, n);
-    if (error_number != 0) {
-      failed_ = true;
-      got = 0;
-      return files::status_from_errno(error_number);
+    got = 0;
+    while (got < capacity) {
+      ssize_t n = 0;
+      const int error_number = read_again(fd_, block + got, capacity - got, n);
+      if (error_number != 0) {
+        failed_ = true;
+        got = 0;
+        return files::status_from_errno(error_number);
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
     }
-    got = static_cast<std::size_t>(n);
     taken_ += got;
-    if (got == 0 && size_ != kLzwSizeUnknown && taken_ < size_) failed_ = true;  // the file shrank
+    if (got == 0 && taken_ < size_) failed_ = true;  // the file shrank
+    if (progress_ != nullptr && progress_->report != nullptr) progress_->report(progress_->context, taken_, size_);
     return files::kOk;
   }
+
+  void watch(const LzwProgress* progress) { progress_ = progress; }
 
   void close() {
     if (fd_ >= 0) ::close(fd_);
@@ -78,9 +90,10 @@ class InputFile final : public LzwReader {
 
  private:
   int fd_ = -1;
-  std::uint64_t size_ = kLzwSizeUnknown;
+  std::uint64_t size_ = 0;
   std::uint64_t taken_ = 0;
   bool failed_ = false;
+  const LzwProgress* progress_ = nullptr;
 };
 
 // Why the output named may not be written over (kNone when it may, or when
@@ -156,6 +169,7 @@ class OutputFile final : public LzwWriter {
 
 template <typename Work>
 void run_codec(const std::string& input_path, const std::string& output_path, int& status, LzwFault* fault,
+               const LzwProgress* progress,
                int (*core)(Work&, std::uint64_t, LzwReader&, LzwWriter&, const LzwOptions&)) {
   LzwFault where = LzwFault::kNone;
   try {
@@ -181,7 +195,10 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
         if (!work) {
           status = kInsufficientMemory;
         } else {
-          status = core(*work, size, input, output, LzwOptions{});
+          LzwOptions options;
+          options.threads = lzw_threads();
+          input.watch(progress);
+          status = core(*work, size, input, output, options);
           input.close();
           if (status != files::kOk) {
             where = output.failed() ? LzwFault::kOutput : input.failed() ? LzwFault::kInput : LzwFault::kDamaged;
@@ -226,13 +243,26 @@ LzwFault lzw_check_paths(const std::string& input_path, const std::string& outpu
 }
 
 void lzw_compress_path(const std::string& input_path, const std::string& output_path, int& status,
-                       LzwFault* fault) {
-  run_codec<LzwCompressWork>(input_path, output_path, status, fault, &lzw_compress);
+                       LzwFault* fault, const LzwProgress* progress) {
+  run_codec<LzwCompressWork>(input_path, output_path, status, fault, progress, &lzw_compress);
 }
 
 void lzw_decompress_path(const std::string& input_path, const std::string& output_path, int& status,
-                         LzwFault* fault) {
-  run_codec<LzwDecompressWork>(input_path, output_path, status, fault, &lzw_decompress);
+                         LzwFault* fault, const LzwProgress* progress) {
+  run_codec<LzwDecompressWork>(input_path, output_path, status, fault, progress, &lzw_decompress);
+}
+
+unsigned lzw_threads() {
+  constexpr unsigned kMachineMost = 8;
+  if (const char* text = std::getenv("ZAM_THREADS"); text != nullptr && *text != '\0') {
+    unsigned value = 0;
+    const char* const end = text + std::strlen(text);
+    const auto [rest, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && rest == end && value >= 1) return value < kLzwMaxThreads ? value : kLzwMaxThreads;
+    if (error == std::errc::result_out_of_range) return kLzwMaxThreads;
+  }
+  const unsigned machine = std::thread::hardware_concurrency();
+  return machine == 0 ? 1 : machine < kMachineMost ? machine : kMachineMost;
 }
 
 void LZW_COMPRESS(std::string_view input_name, std::string_view output_name, int& status) {

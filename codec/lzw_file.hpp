@@ -13,6 +13,7 @@
 // an output that is the input file itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,22 @@ LzwFault lzw_check_paths(const std::string& input_path, const std::string& outpu
 void LZW_COMPRESS(std::string_view input_name, std::string_view output_name, int& status);
 void LZW_DECOMPRESS(std::string_view input_name, std::string_view output_name, int& status);
 
+// Told after each block read how much of the input has been read, on the
+// thread that called the codec.
+struct LzwProgress {
+  void (*report)(void* context, std::uint64_t done, std::uint64_t total) = nullptr;
+  void* context = nullptr;
+};
+
 // Host paths of any length (the command-line tool).
 void lzw_compress_path(const std::string& input_path, const std::string& output_path, int& status,
-                       LzwFault* fault = nullptr);
+                       LzwFault* fault = nullptr, const LzwProgress* progress = nullptr);
 void lzw_decompress_path(const std::string& input_path, const std::string& output_path, int& status,
-                         LzwFault* fault = nullptr);
+                         LzwFault* fault = nullptr, const LzwProgress* progress = nullptr);
+
+// The threads the entry points code with: ZAM_THREADS when it is a number
+// from 1 (the sequential codec) up (at most 16), else one a processor of
+// this machine, at most 8.
+unsigned lzw_threads();
 
 }  // namespace zam::codec

@@ -7,8 +7,13 @@
 // Only regular files are read and written. OUT is never the input itself,
 // and an existing OUT is replaced only with -f (--force). Exit 0 on success;
 // 1 with one line on stderr naming the file and the reason; 2 for wrong usage.
+// On a terminal, a large input shows how far the run has come on stderr.
+// ZAM_THREADS sets the number of threads (1: one).
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +38,7 @@ constexpr const char* kUsage =
     "Compresses a file into the DATA.LZW form, or restores one from it.\n"
     "  -f, --force   replace OUT when it exists\n"
     "IN and OUT are regular files, and OUT is not IN.\n"
+    "ZAM_THREADS=N codes on N threads (1: one); by default one a processor, at most 8.\n"
     "Exit status: 0 success, 1 failure (reason on stderr), 2 wrong usage.\n";
 
 // The status words of the file services and the codec, in words.
@@ -69,6 +75,47 @@ const char* status_words(int status, zam::codec::LzwFault fault) {
     default: return "system error";
   }
 }
+
+// How far the run has read, on one line of the terminal that is rewritten in
+// place at most ten times a second, and erased at the end.
+class ProgressLine {
+ public:
+  static constexpr std::uint64_t kLargeInput = 4u << 20;
+
+  ProgressLine(const char* verb, const std::string& input) : verb_(verb) {
+    struct stat info {};
+    active_ = ::isatty(STDERR_FILENO) == 1 && ::stat(input.c_str(), &info) == 0 &&
+              static_cast<std::uint64_t>(info.st_size) >= kLargeInput;
+  }
+  ~ProgressLine() {
+    if (shown_) std::fputs("\r\x1b[K", stderr);
+  }
+
+  const zam::codec::LzwProgress* reporter() {
+    hook_.report = &ProgressLine::report;
+    hook_.context = this;
+    return active_ ? &hook_ : nullptr;
+  }
+
+ private:
+  static void report(void* context, std::uint64_t done, std::uint64_t total) {
+    auto& self = *static_cast<ProgressLine*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (self.shown_ && now - self.last_ < std::chrono::milliseconds(100)) return;
+    self.last_ = now;
+    self.shown_ = true;
+    const double mib = 1024.0 * 1024.0;
+    std::fprintf(stderr, "\rzam-lzw: %s %.1f of %.1f MiB (%u%%)\x1b[K", self.verb_, static_cast<double>(done) / mib,
+                 static_cast<double>(total) / mib, total == 0 ? 100u : static_cast<unsigned>(done * 100 / total));
+    std::fflush(stderr);
+  }
+
+  const char* verb_;
+  bool active_ = false;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_{};
+  zam::codec::LzwProgress hook_;
+};
 
 int usage_error(const char* what, const char* argument) {
   if (what != nullptr) std::fprintf(stderr, "zam-lzw: %s '%s'\n", what, argument);
@@ -127,10 +174,13 @@ int main(int argc, char** argv) {
 
   int status = 0;
   LzwFault fault = LzwFault::kNone;
-  if (compress) {
-    zam::codec::lzw_compress_path(input, output, status, &fault);
-  } else {
-    zam::codec::lzw_decompress_path(input, output, status, &fault);
+  {
+    ProgressLine progress(compress ? "compressing" : "decompressing", input);
+    if (compress) {
+      zam::codec::lzw_compress_path(input, output, status, &fault, progress.reporter());
+    } else {
+      zam::codec::lzw_decompress_path(input, output, status, &fault, progress.reporter());
+    }
   }
   if (status == 0) return kExitOk;
   switch (fault) {

@@ -1,10 +1,14 @@
 // zam-lzw run as a program: exit codes, the one-line messages, usage.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -167,6 +171,67 @@ TEST_F(ZamLzwTool, NeverWritesOverItsInputNorAnExistingFileWithoutForce) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(read_text(path("OLD.LZW")), std::string("\x30\x98\x8C\x70\x18\x0C\x06\x02", 8));
   }
+}
+
+// Runs the tool with its standard error on a new terminal and gives back
+// what it wrote there (empty when the terminal cannot be had).
+std::string run_on_terminal(const std::string& tool, const std::vector<std::string>& arguments) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "";
+  const std::string slave = ::ptsname(master);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    const int tty = ::open(slave.c_str(), O_RDWR);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (tty < 0 || null < 0) ::_exit(127);
+    ::dup2(tty, STDERR_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(tool.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(tool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) {
+      if (::waitpid(child, nullptr, WNOHANG) == child) break;
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the terminal's last user has closed it
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(master);
+  return out;
+}
+
+TEST_F(ZamLzwTool, ShowsProgressOnATerminalForLargeInputsOnly) {
+  std::string big;
+  std::mt19937 generator(9);
+  while (big.size() < (5u << 20)) big += "CUSTOMER " + std::to_string(generator() % 100000) + "      \r\n";
+  write_text(path("big"), big);
+  write_text(path("small"), "abc");
+
+  // Not a terminal: nothing on stderr.
+  ToolRun r = run("compress " + quoted(path("big")) + " " + quoted(path("big.lzw")));
+  ASSERT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+
+  const std::string shown = run_on_terminal(tool_, {"compress", path("big"), path("again.lzw")});
+  EXPECT_NE(shown.find("\rzam-lzw: compressing "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" of 5.0 MiB ("), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() < 4 ? 0 : shown.size() - 4), "\r\x1b[K") << "the line is erased at the end";
+  EXPECT_TRUE(read_text(path("again.lzw")) == read_text(path("big.lzw")));
+  EXPECT_EQ(run_on_terminal(tool_, {"compress", path("small"), path("small.lzw")}), "");
+  EXPECT_TRUE(fs::exists(path("small.lzw")));
 }
 
 TEST_F(ZamLzwTool, HelpAndWrongUsage) {

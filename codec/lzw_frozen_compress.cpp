@@ -1,0 +1,192 @@
+#include "codec/lzw_frozen_compress.hpp"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace zam::codec::detail {
+namespace {
+
+// How far a parse runs into the next chunk to meet that chunk's own parse;
+// they meet within a few dozen bytes on every kind of data measured.
+constexpr std::size_t kOverlap = 16 * 1024;
+constexpr unsigned kFrozenWidth = kLzwMaxWidth;
+// The longest string a code can stand for (each is its prefix and a byte).
+constexpr std::size_t kLongestString = kLzwMaxCode + 1;
+
+std::size_t head_words(std::size_t overlap) { return overlap / 64 + 1; }
+
+// The greedy parse of one chunk, as the compressor's loop makes it with a
+// frozen dictionary: each string is extended while the dictionary holds it
+// and the next byte.
+void parse(FrozenChunk& job) {
+  const Dictionary& dictionary = *job.dictionary;
+  const std::uint8_t* const window = job.window;
+  const std::uint8_t* const begin = window + job.begin;
+  const std::uint8_t* const end = window + job.window_end;
+  const std::uint8_t* const stop = window + (job.stop < job.window_end ? job.stop : job.window_end);
+  const std::uint8_t* const head_end = window + job.head_end;
+  std::uint64_t* const head = job.head;
+  if (head_end > begin) std::memset(head, 0, (static_cast<std::size_t>(head_end - begin) / 64 + 1) * sizeof *head);
+  std::uint16_t* out = job.codes;
+  std::uint16_t* const out_end = out + job.capacity;
+  const std::uint8_t* p = begin;
+  while (p < stop && out < out_end) {
+    unsigned w = *p;
+    const std::uint8_t* at = p + 1;
+    if (at == end) break;  // the string goes on past the buffer
+    const unsigned child = dictionary.child(w, *at);
+    if (child != 0) {
+      w = child;
+      ++at;
+      for (;;) {
+        if (at == end) goto unfinished;
+        bool found = false;
+        const std::size_t slot = dictionary.find(w, *at, found);
+        if (!found) break;
+        w = dictionary.code_at(slot);
+        ++at;
+      }
+    }
+    if (p < head_end) {
+      const auto offset = static_cast<std::size_t>(p - begin);
+      head[offset >> 6] |= std::uint64_t{1} << (offset & 63);
+    }
+    *out++ = static_cast<std::uint16_t>(w);
+    p = at;
+  }
+unfinished:
+  job.count = static_cast<std::size_t>(out - job.codes);
+  job.end = static_cast<std::size_t>(p - window);
+}
+
+void parse_part(void* context, unsigned part) { parse(static_cast<FrozenChunk*>(context)[part]); }
+
+bool marked(const FrozenChunk& chunk, std::size_t pos) {
+  if (pos < chunk.begin || pos >= chunk.head_end) return false;
+  const std::size_t offset = pos - chunk.begin;
+  return ((chunk.head[offset >> 6] >> (offset & 63)) & 1u) != 0;
+}
+
+}  // namespace
+
+FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
+    : threads_(threads < 1 ? 1 : threads > kLzwMaxThreads ? kLzwMaxThreads : threads),
+      chunk_(chunk == 0 ? kLzwChunkSize : chunk),
+      overlap_(chunk_ / 2 < kOverlap ? (chunk_ / 2 == 0 ? 1 : chunk_ / 2) : kOverlap),
+      capacity_(chunk_ + overlap_ + kLongestString),
+      stats_(stats) {}
+
+FrozenCompressor::~FrozenCompressor() = default;
+
+bool FrozenCompressor::prepare() {
+  if (team_) return true;
+  try {
+    team_ = std::make_unique<Team>(threads_ - 1);
+  } catch (...) {
+    return false;
+  }
+  if (team_->size() < 2) return false;
+  const unsigned n = team_->size();
+  chunks_.reset(new (std::nothrow) FrozenChunk[n]);
+  codes_.reset(new (std::nothrow) std::uint16_t[n * capacity_]);
+  heads_.reset(new (std::nothrow) std::uint64_t[n * head_words(overlap_)]);
+  return chunks_ && codes_ && heads_;
+}
+
+int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* window, std::uint64_t window_offset,
+                            std::size_t start, std::size_t window_end, CodeWriter& codes, RatioState& ratio,
+                            std::size_t& resume, bool& cleared) {
+  resume = start;
+  cleared = false;
+  if (!prepare()) {
+    threads_ = 1;  // the sequential loop goes on alone
+    return kLzwOk;
+  }
+
+  // The chunks: from `start` to the next multiple of the chunk size, then
+  // whole chunks, one a thread, the last cut at the end of the buffer.
+  const unsigned threads = team_->size();
+  std::size_t begins[kLzwMaxThreads];
+  unsigned parts = 0;
+  begins[parts++] = start;
+  for (std::size_t at = second_chunk(window_offset, start); parts < threads && at < window_end; at += chunk_) {
+    begins[parts++] = at;
+  }
+  const std::size_t round_end =
+      begins[parts - 1] + chunk_ < window_end ? begins[parts - 1] + chunk_ : window_end;
+  for (unsigned k = 0; k < parts; ++k) {
+    FrozenChunk& job = chunks_[k];
+    job.dictionary = &dictionary;
+    job.window = window;
+    job.window_end = window_end;
+    job.begin = begins[k];
+    job.stop = k + 1 < parts ? begins[k + 1] + overlap_ : round_end;
+    job.head_end = k == 0 ? begins[k] : begins[k] + overlap_;
+    job.codes = codes_.get() + k * capacity_;
+    job.capacity = capacity_;
+    job.head = heads_.get() + k * head_words(overlap_);
+  }
+  team_->run(parts, &parse_part, chunks_.get());
+
+  // The join: the codes in order, from each chunk's parse to the first string
+  // start it shares with the next one's, with the reset test as the loop
+  // makes it after every code.
+  const std::uint16_t* const lengths = dictionary.lengths();
+  std::uint32_t in = ratio.in_since_reset;
+  std::uint32_t checkpoint = ratio.checkpoint;
+  std::uint32_t best = ratio.best_ratio;
+  std::size_t pos = start;
+  std::size_t i = 0;
+  unsigned k = 0;
+  for (;;) {
+    const FrozenChunk& chunk = chunks_[k];
+    const FrozenChunk* const next = k + 1 < parts ? &chunks_[k + 1] : nullptr;
+    bool joined = false;
+    while (i < chunk.count) {
+      const unsigned code = chunk.codes[i++];
+      int status = codes.emit(code, kFrozenWidth);
+      if (status != kLzwOk) return status;
+      const unsigned length = lengths[code];
+      pos += length;
+      in += length;
+      if (in > checkpoint) {
+        const std::uint32_t r = (codes.bytes_since_restart() * 100u) / in;
+        if (r <= best) {
+          best = r;
+        } else {
+          status = codes.emit(kLzwClearCode, kFrozenWidth);
+          if (status != kLzwOk) return status;
+          codes.restart_count();
+          in = 0;
+          best = kLzwStartRatio;
+          cleared = true;
+        }
+        checkpoint = in + kLzwRatioInterval;
+        if (cleared) break;
+      }
+      if (next != nullptr && marked(*next, pos)) {
+        // Go on with the next chunk's codes from its string that starts here.
+        std::size_t at = next->begin;
+        std::size_t j = 0;
+        while (at < pos) at += lengths[next->codes[j++]];
+        i = j;
+        ++k;
+        joined = true;
+        break;
+      }
+    }
+    if (joined) continue;
+    if (!cleared && next != nullptr && stats_ != nullptr) ++stats_->missed_joins;
+    break;
+  }
+  if (stats_ != nullptr) {
+    ++stats_->rounds;
+    stats_->round_bytes += pos - start;
+  }
+  ratio = RatioState{in, checkpoint, best};
+  resume = pos;
+  return kLzwOk;
+}
+
+}  // namespace zam::codec::detail

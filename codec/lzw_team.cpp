@@ -1,0 +1,65 @@
+#include "codec/lzw_team.hpp"
+
+#include <exception>
+
+namespace zam::codec::detail {
+
+Team::Team(unsigned helpers) {
+  try {
+    helpers_.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back(&Team::serve, this, i + 1);
+  } catch (const std::exception&) {
+    // Fewer threads than asked: the work is shared among those there are.
+  }
+}
+
+Team::~Team() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+void Team::run(unsigned parts, Task task, void* context) {
+  if (parts == 0) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    parts_ = parts;
+    pending_ = parts - 1;
+    task_ = task;
+    context_ = context;
+    ++generation_;
+  }
+  if (parts > 1) start_.notify_all();
+  task(context, 0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return pending_ == 0; });
+}
+
+void Team::serve(unsigned part) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    Task task = nullptr;
+    void* context = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      if (part >= parts_) continue;
+      task = task_;
+      context = context_;
+    }
+    task(context, part);
+    bool last = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      last = --pending_ == 0;
+    }
+    if (last) done_.notify_one();
+  }
+}
+
+}  // namespace zam::codec::detail

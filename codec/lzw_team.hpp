@@ -1,0 +1,45 @@
+// A few threads that run the same task on different parts of the work, the
+// calling thread among them. Internal to the codec.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zam::codec::detail {
+
+class Team {
+ public:
+  using Task = void (*)(void* context, unsigned part);
+
+  // Starts up to `helpers` threads; as many as the system grants.
+  explicit Team(unsigned helpers);
+  ~Team();
+  Team(const Team&) = delete;
+  Team& operator=(const Team&) = delete;
+
+  // The calling thread and the helpers.
+  unsigned size() const { return static_cast<unsigned>(helpers_.size()) + 1; }
+
+  // Runs task(context, part) for every part below `parts` (at most size()),
+  // part 0 on the calling thread; returns when all have ended.
+  void run(unsigned parts, Task task, void* context);
+
+ private:
+  void serve(unsigned part);
+
+  std::mutex mutex_;
+  std::condition_variable start_;
+  std::condition_variable done_;
+  std::vector<std::thread> helpers_;
+  std::uint64_t generation_ = 0;
+  unsigned parts_ = 0;
+  unsigned pending_ = 0;
+  Task task_ = nullptr;
+  void* context_ = nullptr;
+  bool stopping_ = false;
+};
+
+}  // namespace zam::codec::detail

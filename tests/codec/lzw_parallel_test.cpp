@@ -1,0 +1,205 @@
+// The codec on several threads: the compressed stream is the step-by-step
+// compressor's, byte for byte, whatever the number of threads, the chunk size
+// and the block size; where chunks start inside long strings, where the
+// reset test fails just past a chunk's start, and where the parses of two
+// chunks never meet. The decoder restores every one of these streams.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "codec/lzw_core.hpp"
+#include "tests/codec/lzw_reference.hpp"
+#include "tests/codec/lzw_test_support.hpp"
+
+namespace zam::codec {
+namespace {
+
+using testing::Bytes;
+using testing::reference_compress;
+using testing::ReferenceResult;
+
+struct Outcome {
+  int status = -99;
+  Bytes out;
+  LzwStats stats;
+};
+
+LzwOptions options_for(unsigned threads, std::size_t chunk, std::size_t block, LzwStats& stats) {
+  LzwOptions options;
+  options.threads = threads;
+  options.chunk_size = chunk;
+  options.block_size = block;
+  options.stats = &stats;
+  return options;
+}
+
+Outcome compress_with(testing::Codec& codec, const Bytes& input, unsigned threads, std::size_t chunk,
+                  std::size_t block = 0) {
+  Outcome run;
+  LzwMemoryReader reader(input.data(), input.size());
+  LzwVectorWriter writer(run.out);
+  run.status = lzw_compress(*codec.compress_work, input.size(), reader, writer,
+                            options_for(threads, chunk, block, run.stats));
+  return run;
+}
+
+Outcome decompress_with(testing::Codec& codec, const Bytes& stream, unsigned threads, std::size_t chunk,
+                    std::size_t block = 0) {
+  Outcome run;
+  LzwMemoryReader reader(stream.data(), stream.size());
+  LzwVectorWriter writer(run.out);
+  run.status = lzw_decompress(*codec.decompress_work, stream.size(), reader, writer,
+                              options_for(threads, chunk, block, run.stats));
+  return run;
+}
+
+struct Work {
+  LzwStats packing;
+  LzwStats unpacking;
+};
+
+// Every thread count from 1 to 8 gives the reference stream, and the decoder
+// on as many threads gives the input back. Returns the parallel work done.
+Work expect_reference_streams(const Bytes& input, const Bytes& expected, std::size_t chunk,
+                              std::size_t block = 0) {
+  testing::Codec codec;
+  Work total;
+  for (unsigned threads = 1; threads <= 8; ++threads) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    const Outcome packed = compress_with(codec, input, threads, chunk, block);
+    EXPECT_EQ(packed.status, kLzwOk);
+    EXPECT_EQ(packed.out.size(), expected.size());
+    EXPECT_TRUE(packed.out == expected);
+    const Outcome unpacked = decompress_with(codec, expected, threads, chunk, block);
+    EXPECT_EQ(unpacked.status, kLzwOk);
+    EXPECT_TRUE(unpacked.out == input);
+    if (threads == 1) {
+      EXPECT_EQ(packed.stats.rounds + unpacked.stats.rounds, 0u);
+    }
+    total.packing.rounds += packed.stats.rounds;
+    total.packing.missed_joins += packed.stats.missed_joins;
+    total.unpacking.rounds += unpacked.stats.rounds;
+  }
+  return total;
+}
+
+TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
+  struct Case {
+    std::string name;
+    Bytes input;
+    bool frozen;  // long enough stretches with a full dictionary for rounds to run
+  };
+  const std::vector<Case> cases = {
+      {"records", testing::record_file(600000, 9), true},
+      {"phrases", testing::phrases(400000, 3), true},
+      {"resets between stretches", testing::alternating(4, 7), true},
+      {"random", testing::random_bytes(150000, 4), false},
+      {"short", testing::record_file(3000, 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReferenceResult expected = reference_compress(c.input);
+    for (const std::size_t chunk : {std::size_t{4099}, std::size_t{65536}}) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk));
+      const Work work = expect_reference_streams(c.input, expected.stream, chunk);
+      if (c.frozen) {
+        EXPECT_GT(work.packing.rounds, 0u) << "the input should be compressed in parallel rounds";
+        EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+      }
+    }
+  }
+}
+
+TEST(LzwParallel, FilesOfOneBlockAndOneByteEitherSide) {
+  const Bytes input = testing::record_file(300000, 12);
+  const Bytes expected = reference_compress(input).stream;
+  for (const std::size_t block : {input.size() - 1, input.size(), input.size() + 1}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    EXPECT_GT(expect_reference_streams(input, expected, 16384, block).packing.rounds, 0u);
+  }
+  // The default block of several threads, one chunk a thread: inputs of
+  // whole blocks for four threads and a byte either side.
+  const std::size_t chunk = 20000;
+  for (const std::size_t size : {8 * chunk - 1, 8 * chunk, 8 * chunk + 1}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    const Bytes records = testing::record_file(size, 13);
+    expect_reference_streams(records, reference_compress(records).stream, chunk);
+  }
+}
+
+TEST(LzwParallel, ChunksStartingInsideLongStrings) {
+  const Bytes input = testing::record_file(400000, 14);
+  const ReferenceResult expected = reference_compress(input, true);
+  for (const std::size_t chunk : {std::size_t{4099}, std::size_t{5003}}) {
+    SCOPED_TRACE("chunk " + std::to_string(chunk));
+    // The fixture does what it says: many chunk starts fall inside strings
+    // of 16 bytes or more of the true parse.
+    unsigned inside = 0;
+    for (std::size_t i = 0; i + 1 < expected.starts.size(); ++i) {
+      const std::size_t from = expected.starts[i];
+      const std::size_t to = expected.starts[i + 1];
+      const std::size_t boundary = (from / chunk + 1) * chunk;
+      if (to - from >= 16 && boundary < to) ++inside;
+    }
+    EXPECT_GT(inside, 20u);
+    EXPECT_GT(expect_reference_streams(input, expected.stream, chunk).packing.rounds, 0u);
+  }
+}
+
+TEST(LzwParallel, ResetTestFailingJustPastAChunkStart) {
+  // Records fill and freeze the dictionary; the random bytes after them make
+  // the reset test fail. Chunks are sized so that one starts just before
+  // (or exactly where) the string after the clear code starts.
+  Bytes input = testing::record_file(200000, 15);
+  const Bytes noise = testing::random_bytes(60000, 16);
+  input.insert(input.end(), noise.begin(), noise.end());
+  const ReferenceResult expected = reference_compress(input);
+  ASSERT_FALSE(expected.clear_at.empty());
+  const std::size_t clear_at = expected.clear_at.front();
+  ASSERT_GT(clear_at, 200000u);
+  for (const std::size_t before : {0u, 1u, 2u, 13u, 700u}) {
+    SCOPED_TRACE("chunk start " + std::to_string(before) + " bytes before the clear");
+    EXPECT_GT(expect_reference_streams(input, expected.stream, clear_at - before).packing.rounds, 0u);
+  }
+}
+
+TEST(LzwParallel, ParsesThatNeverMeetEndTheRoundAndTheNextGoesOn) {
+  // In a long run of blanks, parses that start at different places keep
+  // their distance (the longest run of blanks the dictionary holds), so
+  // chunks in the run never join the one before; the rounds go on from where
+  // the earlier chunk ended.
+  Bytes input = testing::record_file(400000, 17);
+  input.insert(input.end(), 120000, static_cast<std::uint8_t>(' '));
+  const Bytes tail = testing::record_file(50000, 18);
+  input.insert(input.end(), tail.begin(), tail.end());
+  const ReferenceResult expected = reference_compress(input);
+  EXPECT_EQ(expected.clears, 0u);
+  const Work work = expect_reference_streams(input, expected.stream, 8192);
+  EXPECT_GT(work.packing.missed_joins, 0u);
+  EXPECT_GT(work.packing.rounds, 0u);
+}
+
+TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
+  const Bytes input = testing::record_file(500000, 19);
+  const Bytes stream = reference_compress(input).stream;
+  testing::Codec codec;
+  for (std::size_t cut = stream.size() / 10; cut + 8 < stream.size(); cut += stream.size() / 10) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const Outcome run = decompress_with(codec, Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut)), 4,
+                                    4099);
+    EXPECT_EQ(run.status, kLzwDamaged);
+  }
+  Bytes padded = stream;
+  const Bytes noise = testing::random_bytes(70000, 20);
+  padded.insert(padded.end(), noise.begin(), noise.end());
+  const Outcome run = decompress_with(codec, padded, 4, 4099);
+  EXPECT_EQ(run.status, kLzwOk);
+  EXPECT_TRUE(run.out == input);
+  EXPECT_GT(run.stats.rounds, 0u);
+}
+
+}  // namespace
+}  // namespace zam::codec
