@@ -6,7 +6,9 @@
 namespace zam::platform {
 
 // Gregorian: divisible by 4 and not by 100, or divisible by 400.
-constexpr bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr bool leap_year(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // Days in month 1..12 of year; 0 for a number that is no month.
 constexpr int days_in_month(int year, int month) {

@@ -16,14 +16,14 @@ struct KeyCap {
 };
 
 constexpr std::array<KeyCap, 47> kKeyCaps{{
-    {'1', '!', 2},   {'2', '@', 3},   {'3', '#', 4},   {'4', '$', 5},   {'5', '%', 6},   {'6', '^', 7},
-    {'7', '&', 8},   {'8', '*', 9},   {'9', '(', 10},  {'0', ')', 11},  {'-', '_', 12},  {'=', '+', 13},
-    {'q', 'Q', 16},  {'w', 'W', 17},  {'e', 'E', 18},  {'r', 'R', 19},  {'t', 'T', 20},  {'y', 'Y', 21},
-    {'u', 'U', 22},  {'i', 'I', 23},  {'o', 'O', 24},  {'p', 'P', 25},  {'[', '{', 26},  {']', '}', 27},
-    {'a', 'A', 30},  {'s', 'S', 31},  {'d', 'D', 32},  {'f', 'F', 33},  {'g', 'G', 34},  {'h', 'H', 35},
-    {'j', 'J', 36},  {'k', 'K', 37},  {'l', 'L', 38},  {';', ':', 39},  {'\'', '"', 40}, {'`', '~', 41},
-    {'\\', '|', 43}, {'z', 'Z', 44},  {'x', 'X', 45},  {'c', 'C', 46},  {'v', 'V', 47},  {'b', 'B', 48},
-    {'n', 'N', 49},  {'m', 'M', 50},  {',', '<', 51},  {'.', '>', 52},  {'/', '?', 53},
+    {'1', '!', 2},   {'2', '@', 3},  {'3', '#', 4},  {'4', '$', 5},  {'5', '%', 6},   {'6', '^', 7},
+    {'7', '&', 8},   {'8', '*', 9},  {'9', '(', 10}, {'0', ')', 11}, {'-', '_', 12},  {'=', '+', 13},
+    {'q', 'Q', 16},  {'w', 'W', 17}, {'e', 'E', 18}, {'r', 'R', 19}, {'t', 'T', 20},  {'y', 'Y', 21},
+    {'u', 'U', 22},  {'i', 'I', 23}, {'o', 'O', 24}, {'p', 'P', 25}, {'[', '{', 26},  {']', '}', 27},
+    {'a', 'A', 30},  {'s', 'S', 31}, {'d', 'D', 32}, {'f', 'F', 33}, {'g', 'G', 34},  {'h', 'H', 35},
+    {'j', 'J', 36},  {'k', 'K', 37}, {'l', 'L', 38}, {';', ':', 39}, {'\'', '"', 40}, {'`', '~', 41},
+    {'\\', '|', 43}, {'z', 'Z', 44}, {'x', 'X', 45}, {'c', 'C', 46}, {'v', 'V', 47},  {'b', 'B', 48},
+    {'n', 'N', 49},  {'m', 'M', 50}, {',', '<', 51}, {'.', '>', 52}, {'/', '?', 53},
 }};
 
 constexpr std::uint8_t kScanSpace = 57;
@@ -37,16 +37,17 @@ constexpr std::array<std::uint8_t, 128> make_table() {
   table[' '] = kScanSpace;
   // Control codes: Ctrl+letter keeps the letter's scan code, except the codes
   // that have keys of their own.
-  for (int c = 1; c <= 26; ++c) table[static_cast<std::size_t>(c)] = table[static_cast<std::size_t>('a' + c - 1)];
-  table[0] = 3;       // Ctrl+2
+  for (int c = 1; c <= 26; ++c)
+    table[static_cast<std::size_t>(c)] = table[static_cast<std::size_t>('a' + c - 1)];
+  table[0] = 3;  // Ctrl+2
   table[8] = kScanBackspace;
   table[9] = kScanTab;
   table[13] = kScanEnter;
   table[27] = kScanEsc;
-  table[28] = 43;     // Ctrl+Backslash
-  table[29] = 27;     // Ctrl+]
-  table[30] = 7;      // Ctrl+6
-  table[31] = 12;     // Ctrl+-
+  table[28] = 43;               // Ctrl+Backslash
+  table[29] = 27;               // Ctrl+]
+  table[30] = 7;                // Ctrl+6
+  table[31] = 12;               // Ctrl+-
   table[127] = kScanBackspace;  // Ctrl+Backspace
   return table;
 }
@@ -65,7 +66,9 @@ std::string upper_cap(char cap) {
   return std::string(1, cap >= 'a' && cap <= 'z' ? static_cast<char>(cap - 'a' + 'A') : cap);
 }
 
-std::string f_key(int n) { return "F" + std::to_string(n); }
+std::string f_key(int n) {
+  return "F" + std::to_string(n);
+}
 
 // The keys that only come with character 0 (the extended codes).
 std::string extended_name(std::uint8_t scan) {
@@ -74,18 +77,42 @@ std::string extended_name(std::uint8_t scan) {
     const char* name;
   };
   static constexpr Named kNames[] = {
-      {kScanUp, "Up"},          {kScanDown, "Down"},          {kScanLeft, "Left"},
-      {kScanRight, "Right"},    {kScanHome, "Home"},          {kScanEnd, "End"},
-      {kScanPgUp, "PgUp"},      {kScanPgDn, "PgDn"},          {kScanIns, "Ins"},
-      {kScanDel, "Del"},        {kScanShiftTab, "Shift+Tab"}, {kScanCtrlLeft, "Ctrl+Left"},
-      {kScanCtrlRight, "Ctrl+Right"}, {kScanCtrlEnd, "Ctrl+End"}, {kScanCtrlPgDn, "Ctrl+PgDn"},
-      {kScanCtrlHome, "Ctrl+Home"}, {kScanCtrlPgUp, "Ctrl+PgUp"}, {kScanCtrlUp, "Ctrl+Up"},
-      {kScanCtrlDown, "Ctrl+Down"}, {kScanCtrlIns, "Ctrl+Ins"},  {kScanCtrlDel, "Ctrl+Del"},
-      {kScanAltHome, "Alt+Home"}, {kScanAltUp, "Alt+Up"},        {kScanAltPgUp, "Alt+PgUp"},
-      {kScanAltLeft, "Alt+Left"}, {kScanAltRight, "Alt+Right"},  {kScanAltEnd, "Alt+End"},
-      {kScanAltDown, "Alt+Down"}, {kScanAltPgDn, "Alt+PgDn"},    {kScanAltIns, "Alt+Ins"},
-      {kScanAltDel, "Alt+Del"},   {kScanAltTab, "Alt+Tab"},      {kScanAltMinus, "Alt+-"},
-      {kScanAltEquals, "Alt+="},  {kScanBackspace, "Alt+Backspace"}, {kScanEnter, "Alt+Enter"},
+      {kScanUp, "Up"},
+      {kScanDown, "Down"},
+      {kScanLeft, "Left"},
+      {kScanRight, "Right"},
+      {kScanHome, "Home"},
+      {kScanEnd, "End"},
+      {kScanPgUp, "PgUp"},
+      {kScanPgDn, "PgDn"},
+      {kScanIns, "Ins"},
+      {kScanDel, "Del"},
+      {kScanShiftTab, "Shift+Tab"},
+      {kScanCtrlLeft, "Ctrl+Left"},
+      {kScanCtrlRight, "Ctrl+Right"},
+      {kScanCtrlEnd, "Ctrl+End"},
+      {kScanCtrlPgDn, "Ctrl+PgDn"},
+      {kScanCtrlHome, "Ctrl+Home"},
+      {kScanCtrlPgUp, "Ctrl+PgUp"},
+      {kScanCtrlUp, "Ctrl+Up"},
+      {kScanCtrlDown, "Ctrl+Down"},
+      {kScanCtrlIns, "Ctrl+Ins"},
+      {kScanCtrlDel, "Ctrl+Del"},
+      {kScanAltHome, "Alt+Home"},
+      {kScanAltUp, "Alt+Up"},
+      {kScanAltPgUp, "Alt+PgUp"},
+      {kScanAltLeft, "Alt+Left"},
+      {kScanAltRight, "Alt+Right"},
+      {kScanAltEnd, "Alt+End"},
+      {kScanAltDown, "Alt+Down"},
+      {kScanAltPgDn, "Alt+PgDn"},
+      {kScanAltIns, "Alt+Ins"},
+      {kScanAltDel, "Alt+Del"},
+      {kScanAltTab, "Alt+Tab"},
+      {kScanAltMinus, "Alt+-"},
+      {kScanAltEquals, "Alt+="},
+      {kScanBackspace, "Alt+Backspace"},
+      {kScanEnter, "Alt+Enter"},
       {3, "Ctrl+2"},
   };
   for (const Named& named : kNames) {
@@ -100,7 +127,8 @@ std::string extended_name(std::uint8_t scan) {
   if (scan >= kScanCtrlF11 && scan <= kScanCtrlF11 + 1) return "Ctrl+" + f_key(scan - kScanCtrlF11 + 11);
   if (scan >= kScanAltF11 && scan <= kScanAltF11 + 1) return "Alt+" + f_key(scan - kScanAltF11 + 11);
   if (scan >= kScanAltDigit1 && scan <= kScanAltDigit0) {
-    return "Alt+" + std::string(1, scan == kScanAltDigit0 ? '0' : static_cast<char>('1' + scan - kScanAltDigit1));
+    return "Alt+" +
+           std::string(1, scan == kScanAltDigit0 ? '0' : static_cast<char>('1' + scan - kScanAltDigit1));
   }
   if (const char cap = cap_of_scan(scan); cap != 0) return "Alt+" + upper_cap(cap);
   return "";
@@ -108,7 +136,9 @@ std::string extended_name(std::uint8_t scan) {
 
 }  // namespace
 
-std::uint8_t scan_code_for_char(std::uint8_t ch) { return ch < 128 ? kScanOfChar[ch] : 0; }
+std::uint8_t scan_code_for_char(std::uint8_t ch) {
+  return ch < 128 ? kScanOfChar[ch] : 0;
+}
 
 std::uint8_t letter_scan_code(char letter) {
   if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) {
@@ -139,8 +169,9 @@ std::string key_name(Key key) {
     const char* name;
   };
   static constexpr OwnKey kOwnKeys[] = {
-      {8, kScanBackspace, "Backspace"}, {9, kScanTab, "Tab"},   {13, kScanEnter, "Enter"},
-      {27, kScanEsc, "Esc"},            {32, kScanSpace, "Space"},      {127, kScanBackspace, "Ctrl+Backspace"},
+      {8, kScanBackspace, "Backspace"}, {9, kScanTab, "Tab"},
+      {13, kScanEnter, "Enter"},        {27, kScanEsc, "Esc"},
+      {32, kScanSpace, "Space"},        {127, kScanBackspace, "Ctrl+Backspace"},
   };
   for (const OwnKey& own : kOwnKeys) {
     if (own.ch == key.ch && own.scan == key.scan) return own.name;

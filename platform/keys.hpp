@@ -38,8 +38,12 @@ inline constexpr Key kEnter{13, kScanEnter};
 inline constexpr Key kEsc{27, kScanEsc};
 inline constexpr Key kTab{9, kScanTab};
 inline constexpr Key kBackspace{8, kScanBackspace};
-inline constexpr Key extended(std::uint8_t scan) { return Key{0, scan}; }
-inline constexpr Key function_key(int n) { return Key{0, static_cast<std::uint8_t>(kScanF1 + n - 1)}; }
+inline constexpr Key extended(std::uint8_t scan) {
+  return Key{0, scan};
+}
+inline constexpr Key function_key(int n) {
+  return Key{0, static_cast<std::uint8_t>(kScanF1 + n - 1)};
+}
 inline constexpr Key kUp = extended(kScanUp);
 inline constexpr Key kDown = extended(kScanDown);
 inline constexpr Key kLeft = extended(kScanLeft);
@@ -54,9 +58,9 @@ inline constexpr Key kDel = extended(kScanDel);
 inline constexpr std::uint8_t kScanAltDigit0 = 129;
 inline constexpr std::uint8_t kScanF11 = 133;
 inline constexpr std::uint8_t kScanF12 = 134;
-inline constexpr std::uint8_t kScanShiftF1 = 84;  // Shift+F1..F10 are 84..93
-inline constexpr std::uint8_t kScanCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
-inline constexpr std::uint8_t kScanAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t kScanShiftF1 = 84;    // Shift+F1..F10 are 84..93
+inline constexpr std::uint8_t kScanCtrlF1 = 94;     // Ctrl+F1..F10 are 94..103
+inline constexpr std::uint8_t kScanAltF1 = 104;     // Alt+F1..F10 are 104..113
 inline constexpr std::uint8_t kScanShiftF11 = 135;  // Shift+F11, F12 are 135, 136
 inline constexpr std::uint8_t kScanCtrlF11 = 137;   // Ctrl+F11, F12 are 137, 138
 inline constexpr std::uint8_t kScanAltF11 = 139;    // Alt+F11, F12 are 139, 140
@@ -92,7 +96,9 @@ inline constexpr Key kCtrlPgDn = extended(kScanCtrlPgDn);
 // Backspace, Esc); 0 for characters no key types (codes above 127).
 std::uint8_t scan_code_for_char(std::uint8_t ch);
 // The keystroke that types ch: {ch, scan_code_for_char(ch)}.
-inline Key key_for_char(std::uint8_t ch) { return Key{ch, scan_code_for_char(ch)}; }
+inline Key key_for_char(std::uint8_t ch) {
+  return Key{ch, scan_code_for_char(ch)};
+}
 // The scan code of a letter key (A..Z or a..z), 0 for anything else; Alt+letter
 // and Ctrl+letter give it too.
 std::uint8_t letter_scan_code(char letter);

@@ -61,9 +61,9 @@ std::optional<std::uint32_t> g_presented_at;
 bool g_wrap_pending = false;
 
 constexpr int kCellBottomLine = 7;
-constexpr int kScanLineMask = 31;   // the line bits of the cursor start and end registers
-constexpr int kCursorOffBit = 32;   // bit 5 of the start register
-constexpr int kVideoMode = 3;  // 80 x 25 colour text
+constexpr int kScanLineMask = 31;  // the line bits of the cursor start and end registers
+constexpr int kCursorOffBit = 32;  // bit 5 of the start register
+constexpr int kVideoMode = 3;      // 80 x 25 colour text
 
 // The PC bell: about 896 Hz (timer divisor 1331) for a quarter second.
 constexpr Tone kBellTone{896, 4};
@@ -143,9 +143,13 @@ void install_backend(Backend* backend) {
   g_presented_at.reset();
 }
 
-Backend& backend() { return *g_backend; }
+Backend& backend() {
+  return *g_backend;
+}
 
-Screen& screen() { return g_screen; }
+Screen& screen() {
+  return g_screen;
+}
 
 void reset_screen() {
   g_screen = Screen{};
@@ -217,7 +221,9 @@ void set_cursor_position(int row, int column) {
   g_wrap_pending = false;
 }
 
-void show_cursor(bool visible) { g_screen.cursor.visible = visible; }
+void show_cursor(bool visible) {
+  g_screen.cursor.visible = visible;
+}
 
 void set_cursor_shape(int start_line, int stop_line) {
   // As the start register takes it: bit 5 turns the cursor off, the low 5 bits are the line.
@@ -299,7 +305,8 @@ void GET_LOCK_KEYS(int& insert, int& caps, int& num, int& scroll) {
 }
 
 void SET_LOCK_KEYS(int insert, int caps, int num, int scroll) {
-  std::uint8_t flags = g_lock_flags & static_cast<std::uint8_t>(~(kFlagInsert | kFlagCaps | kFlagNum | kFlagScroll));
+  std::uint8_t flags =
+      g_lock_flags & static_cast<std::uint8_t>(~(kFlagInsert | kFlagCaps | kFlagNum | kFlagScroll));
   if (insert != 0) flags |= kFlagInsert;
   if (caps != 0) flags |= kFlagCaps;
   if (num != 0) flags |= kFlagNum;
@@ -307,9 +314,15 @@ void SET_LOCK_KEYS(int insert, int caps, int num, int scroll) {
   g_lock_flags = flags;
 }
 
-std::uint8_t lock_flags() { return g_lock_flags; }
-void set_lock_flags(std::uint8_t flags) { g_lock_flags = flags; }
-void reset_lock_keys() { g_lock_flags = 0; }
+std::uint8_t lock_flags() {
+  return g_lock_flags;
+}
+void set_lock_flags(std::uint8_t flags) {
+  g_lock_flags = flags;
+}
+void reset_lock_keys() {
+  g_lock_flags = 0;
+}
 
 // --- Machine ---------------------------------------------------------------------
 
@@ -319,7 +332,9 @@ void WAIT_TICKS(int n) {
   for (int i = 0; i < n; ++i) g_backend->wait_tick();
 }
 
-std::uint32_t tick_count() { return g_backend->tick_count(); }
+std::uint32_t tick_count() {
+  return g_backend->tick_count();
+}
 
 void play_tones(std::span<const Tone> tones) {
   if (!tones.empty()) g_backend->play(tones);

@@ -21,7 +21,7 @@ void printer_close_all();
 
 // Status words of printer_write.
 inline constexpr int kPrinterOk = 0;
-inline constexpr int kPrinterNotReady = 21;   // no printer there (NONE, not configured)
+inline constexpr int kPrinterNotReady = 21;  // no printer there (NONE, not configured)
 inline constexpr int kPrinterOutOfPaper = 28;
 inline constexpr int kPrinterWriteFault = 29;
 inline constexpr int kPrinterGeneralFailure = 31;

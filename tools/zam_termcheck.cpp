@@ -35,7 +35,9 @@ std::string number(int n, int width) {
   return text;
 }
 
-std::string hex_digit(int n) { return std::string(1, "0123456789ABCDEF"[n & 15]); }
+std::string hex_digit(int n) {
+  return std::string(1, "0123456789ABCDEF"[n & 15]);
+}
 
 void draw() {
   zam::platform::console_color(7, 0);
@@ -81,7 +83,8 @@ void show_host(const std::string& sound) {
   std::string source = config.source.empty()
                            ? "HOST.CNF: none (built-in settings) in " + shown_path(config.package_dir)
                            : "HOST.CNF: " + shown_path(config.source);
-  if (!config.warnings.empty()) source += "  (" + std::to_string(config.warnings.size()) + " warnings, told at the end)";
+  if (!config.warnings.empty())
+    source += "  (" + std::to_string(config.warnings.size()) + " warnings, told at the end)";
   if (source.size() > 80) source = source.substr(0, 77) + "...";
   WRITE_TEXT(source, 19, 1, kAttrText);
   WRITE_TEXT("Sound: " + sound + "   Lone Esc after " + std::to_string(config.esc_delay_ms) + " ms", 20, 1,
@@ -89,8 +92,8 @@ void show_host(const std::string& sound) {
 }
 
 void show_key(zam::platform::Key key, int count) {
-  std::string line = "Key " + number(count, 4) + ":  character " + number(key.ch, 3) + "  scan code " +
-                     number(key.scan, 3);
+  std::string line =
+      "Key " + number(count, 4) + ":  character " + number(key.ch, 3) + "  scan code " + number(key.scan, 3);
   if (key.ch >= 32) {
     line += "  shows  " + std::string(1, static_cast<char>(key.ch));
   } else {

@@ -14,8 +14,12 @@ namespace {
 
 using platform::kTicksPerSecond;
 
-bool valid_printer(int n) { return n >= 1 && n <= 3; }
-std::size_t printer_index(int n) { return static_cast<std::size_t>(n - 1); }
+bool valid_printer(int n) {
+  return n >= 1 && n <= 3;
+}
+std::size_t printer_index(int n) {
+  return static_cast<std::size_t>(n - 1);
+}
 
 // Adds whole seconds to a date and time (the calendar through timegm, which
 // does no time zone work).
@@ -44,7 +48,9 @@ platform::DateTime add_seconds(const platform::DateTime& start, long seconds) {
 
 // --- scripting -------------------------------------------------------------------
 
-void HeadlessBackend::push_key(platform::Key key) { script_.push_back(key); }
+void HeadlessBackend::push_key(platform::Key key) {
+  script_.push_back(key);
+}
 
 void HeadlessBackend::push_keys(std::initializer_list<platform::Key> keys) {
   script_.insert(script_.end(), keys.begin(), keys.end());
@@ -54,9 +60,13 @@ void HeadlessBackend::push_text(std::string_view text) {
   for (const char c : text) script_.push_back(platform::keys::key_for_char(static_cast<std::uint8_t>(c)));
 }
 
-std::size_t HeadlessBackend::keys_left() const { return script_.size() - next_ + typeahead_.size(); }
+std::size_t HeadlessBackend::keys_left() const {
+  return script_.size() - next_ + typeahead_.size();
+}
 
-void HeadlessBackend::push_typeahead(platform::Key key) { typeahead_.push_back(key); }
+void HeadlessBackend::push_typeahead(platform::Key key) {
+  typeahead_.push_back(key);
+}
 
 bool HeadlessBackend::take_scripted(platform::Key& key) {
   if (!typeahead_.empty()) {
@@ -83,7 +93,9 @@ void HeadlessBackend::clear_printer_bytes() {
   for (auto& bytes : printed_) bytes.clear();
 }
 
-int HeadlessBackend::printer_closes(int n) const { return valid_printer(n) ? closes_[printer_index(n)] : 0; }
+int HeadlessBackend::printer_closes(int n) const {
+  return valid_printer(n) ? closes_[printer_index(n)] : 0;
+}
 
 void HeadlessBackend::set_printer_ready(int n, bool ready) {
   if (valid_printer(n)) virtual_ready_[printer_index(n)] = ready;
@@ -129,7 +141,9 @@ int HeadlessBackend::write_clock(const platform::DateTime& when) {
 
 // --- screen helpers --------------------------------------------------------------
 
-std::string HeadlessBackend::row_text(int row) { return text_at(row, 1, platform::kScreenCols); }
+std::string HeadlessBackend::row_text(int row) {
+  return text_at(row, 1, platform::kScreenCols);
+}
 
 std::string HeadlessBackend::text_at(int row, int column, int length) {
   std::string out;
@@ -139,8 +153,12 @@ std::string HeadlessBackend::text_at(int row, int column, int length) {
   return out;
 }
 
-std::uint8_t HeadlessBackend::char_at(int row, int column) { return platform::screen().at(row, column).ch; }
-std::uint8_t HeadlessBackend::attr_at(int row, int column) { return platform::screen().at(row, column).attr; }
+std::uint8_t HeadlessBackend::char_at(int row, int column) {
+  return platform::screen().at(row, column).ch;
+}
+std::uint8_t HeadlessBackend::attr_at(int row, int column) {
+  return platform::screen().at(row, column).attr;
+}
 
 std::string HeadlessBackend::row_bytes(int row) {
   std::string out;
@@ -181,7 +199,9 @@ int HeadlessBackend::start_program(const std::string& name) {
   return start_result_;
 }
 
-void HeadlessBackend::flush_keys() { typeahead_.clear(); }
+void HeadlessBackend::flush_keys() {
+  typeahead_.clear();
+}
 
 // --- session ---------------------------------------------------------------------
 

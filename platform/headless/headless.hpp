@@ -78,7 +78,7 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
   int clock_sets() const { return clock_sets_; }
 
   // --- screen helpers (row, column from 1)
-  static std::string row_text(int row);           // the 80 cells as UTF-8
+  static std::string row_text(int row);                         // the 80 cells as UTF-8
   static std::string text_at(int row, int column, int length);  // UTF-8
   static std::uint8_t char_at(int row, int column);
   static std::uint8_t attr_at(int row, int column);
@@ -110,8 +110,8 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
   std::vector<platform::Key> script_;
   std::size_t next_ = 0;
   std::vector<platform::Key> typeahead_;
-  bool idle_ = false;               // waited a tick since the last key was taken
-  std::uint32_t idle_ticks_ = 0;    // ticks waited since then
+  bool idle_ = false;             // waited a tick since the last key was taken
+  std::uint32_t idle_ticks_ = 0;  // ticks waited since then
   std::vector<platform::Tone> tones_;
   std::vector<std::string> started_;
   int start_result_ = 0;

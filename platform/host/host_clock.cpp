@@ -14,8 +14,12 @@ constexpr long kNanosPerHundredth = 10'000'000;
 }  // namespace
 
 // The backends' defaults are the host clock.
-void Backend::read_clock(DateTime& now) { now = host_date_time(); }
-int Backend::write_clock(const DateTime& when) { return set_host_date_time(when); }
+void Backend::read_clock(DateTime& now) {
+  now = host_date_time();
+}
+int Backend::write_clock(const DateTime& when) {
+  return set_host_date_time(when);
+}
 
 DateTime host_date_time() {
   timespec now{};

@@ -12,7 +12,6 @@
 // so a named pipe or a device named HOST.CNF can never hold the program up at
 // start; such a file is reported and the defaults are used.
 #include "platform/host/host_config.hpp"
-#include "platform/text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +25,8 @@
 #include <set>
 #include <string>
 
+#include "platform/text.hpp"
+
 namespace zam::platform {
 namespace {
 
@@ -38,9 +39,13 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::string upper(std::string_view text) { return text::upper_case(text); }
+std::string upper(std::string_view text) {
+  return text::upper_case(text);
+}
 
-bool iequals(std::string_view a, std::string_view b) { return text::equals_ignoring_case(a, b); }
+bool iequals(std::string_view a, std::string_view b) {
+  return text::equals_ignoring_case(a, b);
+}
 
 // Takes a prefix such as "FILE:" off value (any case); true when it was there.
 bool take_prefix(std::string_view& value, std::string_view prefix) {
@@ -174,27 +179,43 @@ struct Parser {
 
     if (key.size() == 7 && key.compare(0, 6, "DRIVE_") == 0 && key[6] >= 'A' && key[6] < 'A' + kDriveCount) {
       drive(key[6] - 'A', key, value);
-    } else if (key.size() == 4 && key.compare(0, 3, "LPT") == 0 && key[3] >= '1' && key[3] < '1' + kPrinterCount) {
+    } else if (key.size() == 4 && key.compare(0, 3, "LPT") == 0 && key[3] >= '1' &&
+               key[3] < '1' + kPrinterCount) {
       printer(key[3] - '1', key, value);
     } else if (key == "SOUND") {
-      if (word == "AUTO") config.sound = SoundMode::kAuto;
-      else if (word == "PCM") config.sound = SoundMode::kPcm;
-      else if (word == "CONSOLE") config.sound = SoundMode::kConsole;
-      else if (word == "BELL") config.sound = SoundMode::kBell;
-      else if (word == "OFF") config.sound = SoundMode::kOff;
-      else bad_value(key, value);
+      if (word == "AUTO")
+        config.sound = SoundMode::kAuto;
+      else if (word == "PCM")
+        config.sound = SoundMode::kPcm;
+      else if (word == "CONSOLE")
+        config.sound = SoundMode::kConsole;
+      else if (word == "BELL")
+        config.sound = SoundMode::kBell;
+      else if (word == "OFF")
+        config.sound = SoundMode::kOff;
+      else
+        bad_value(key, value);
     } else if (key == "SET_CLOCK") {
-      if (word == "YES") config.set_clock = true;
-      else if (word == "NO") config.set_clock = false;
-      else bad_value(key, value);
+      if (word == "YES")
+        config.set_clock = true;
+      else if (word == "NO")
+        config.set_clock = false;
+      else
+        bad_value(key, value);
     } else if (key == "ESC_DELAY") {
-      if (const auto ms = esc_delay_value(value)) config.esc_delay_ms = *ms;
-      else bad_value(key, value);
+      if (const auto ms = esc_delay_value(value))
+        config.esc_delay_ms = *ms;
+      else
+        bad_value(key, value);
     } else if (key == "BLINK") {
-      if (word == "BLINK") config.blink = BlinkMode::kBlink;
-      else if (word == "BRIGHT") config.blink = BlinkMode::kBright;
-      else if (word == "IGNORE") config.blink = BlinkMode::kIgnore;
-      else bad_value(key, value);
+      if (word == "BLINK")
+        config.blink = BlinkMode::kBlink;
+      else if (word == "BRIGHT")
+        config.blink = BlinkMode::kBright;
+      else if (word == "IGNORE")
+        config.blink = BlinkMode::kIgnore;
+      else
+        bad_value(key, value);
     } else if (unknown_keys.insert(key).second) {
       warn("unknown key \"" + printable(trim(text.substr(0, equals))) + "\"");
     }
@@ -256,8 +277,8 @@ void apply_environment(HostConfig& config) {
   if (const auto ms = esc_delay_value(trim(value))) {
     config.esc_delay_ms = *ms;
   } else {
-    config.warnings.push_back("ESCDELAY is not a number of milliseconds from 0 to 10000: \"" + printable(value) +
-                              "\"; it is ignored");
+    config.warnings.push_back("ESCDELAY is not a number of milliseconds from 0 to 10000: \"" +
+                              printable(value) + "\"; it is ignored");
   }
 }
 
@@ -272,7 +293,9 @@ struct WarningReport {
   std::vector<std::string> pending;
 };
 
-void report_at_exit() { report_host_config_warnings(stderr); }
+void report_at_exit() {
+  report_host_config_warnings(stderr);
+}
 
 WarningReport& warning_report() {
   static WarningReport report;
@@ -337,8 +360,12 @@ void report_host_config_warnings(std::FILE* to) {
   std::fflush(to);
 }
 
-void set_host_config(const HostConfig& config) { current() = config; }
+void set_host_config(const HostConfig& config) {
+  current() = config;
+}
 
-void reload_host_config() { current().reset(); }
+void reload_host_config() {
+  current().reset();
+}
 
 }  // namespace zam::platform

@@ -33,7 +33,7 @@ inline constexpr int kDefaultEscDelayMs = 25;
 inline constexpr int kMaxEscDelayMs = 10'000;
 
 struct HostConfig {
-  std::array<DriveMapping, 6> drives{};  // A..F
+  std::array<DriveMapping, 6> drives{};      // A..F
   std::array<PrinterMapping, 3> printers{};  // LPT1..LPT3
   SoundMode sound = SoundMode::kAuto;
   bool set_clock = false;  // the owner opts in with SET_CLOCK = YES

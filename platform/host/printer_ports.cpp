@@ -2,8 +2,6 @@
 // bytes to a file, DEVICE: writes them to a device (status by LPGETSTATUS),
 // CUPS: gathers one raw job per channel and submits it when the channel is
 // closed, NONE: no printer. Nothing is translated on the way.
-#include "platform/printer.hpp"
-
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -20,6 +18,7 @@
 #include <string>
 
 #include "platform/host/host_config.hpp"
+#include "platform/printer.hpp"
 
 extern char** environ;
 
@@ -34,8 +33,8 @@ constexpr long kCupsStatusCacheMs = 2'000;
 struct PortState {
   PrinterKind kind = PrinterKind::kNone;
   std::string target;
-  int device_fd = -1;     // DEVICE: open while a job runs
-  std::string cups_job;   // CUPS: the bytes of the job so far
+  int device_fd = -1;    // DEVICE: open while a job runs
+  std::string cups_job;  // CUPS: the bytes of the job so far
   bool cups_job_open = false;
   long cups_checked_ms = -1;
   bool cups_ready = false;
@@ -62,7 +61,9 @@ long monotonic_ms() {
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-bool valid_printer(int n) { return n >= 1 && n <= kPortCount; }
+bool valid_printer(int n) {
+  return n >= 1 && n <= kPortCount;
+}
 
 int status_from_write_errno(int error_number) {
   switch (error_number) {
@@ -154,7 +155,8 @@ bool cups_queue_ready(PortState& port) {
     std::string text(512, '\0');
     const ssize_t n = pread(out, text.data(), text.size(), 0);
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    port.cups_ready = text.find(" accepting") != std::string::npos && text.find("not accepting") == std::string::npos;
+    port.cups_ready =
+        text.find(" accepting") != std::string::npos && text.find("not accepting") == std::string::npos;
   }
   ::close(out);
   return port.cups_ready;
@@ -244,7 +246,9 @@ bool device_ready(PortState& port) {
 
 }  // namespace
 
-void set_printer_hook(PrinterHook* hook) { g_hook = hook; }
+void set_printer_hook(PrinterHook* hook) {
+  g_hook = hook;
+}
 
 void PRINTER_READY(int printer_number, int& ready) {
   ready = 0;

@@ -155,8 +155,8 @@ class PcmSpeaker final : public ToneWorker {
       return false;
     }
     constexpr unsigned kLatencyUs = 50'000;
-    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kLatencyUs) <
-        0) {
+    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                           kLatencyUs) < 0) {
       snd_pcm_close(pcm_);
       pcm_ = nullptr;
       return false;
@@ -226,7 +226,8 @@ class BellSpeaker final : public Speaker {
  public:
   explicit BellSpeaker(std::function<void()> ring) : ring_(std::move(ring)) {}
   void play(std::span<const Tone> tones) override {
-    const bool audible = std::any_of(tones.begin(), tones.end(), [](const Tone& t) { return t.frequency > 0; });
+    const bool audible =
+        std::any_of(tones.begin(), tones.end(), [](const Tone& t) { return t.frequency > 0; });
     if (audible && ring_) ring_();
   }
   void stop() override {}
@@ -245,7 +246,9 @@ class SilentSpeaker final : public Speaker {
 
 }  // namespace
 
-int tone_milliseconds(int ticks) { return static_cast<int>(ticks * 1000.0 / kTicksPerSecond + 0.5); }
+int tone_milliseconds(int ticks) {
+  return static_cast<int>(ticks * 1000.0 / kTicksPerSecond + 0.5);
+}
 
 std::unique_ptr<Speaker> make_speaker(SoundMode mode, int tty_fd, std::function<void()> ring_bell) {
   switch (mode) {

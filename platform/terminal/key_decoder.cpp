@@ -30,11 +30,33 @@ constexpr int kCtrl = 4;
 
 // The keys a sequence can name, before modifiers.
 enum class Named {
-  kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kUp,
+  kDown,
+  kRight,
+  kLeft,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
 };
 
-Named function_key(int n) { return static_cast<Named>(static_cast<int>(Named::kF1) + n - 1); }
+Named function_key(int n) {
+  return static_cast<Named>(static_cast<int>(Named::kF1) + n - 1);
+}
 
 struct CursorScans {
   std::uint8_t plain, ctrl, alt;
@@ -66,14 +88,14 @@ Key named_key(Named named, int mods) {
   }
   const int f = index - static_cast<int>(Named::kF1) + 1;  // 1..12
   if (f <= 10) {
-    const int base = (mods & kAlt) != 0    ? keys::kScanAltF1
-                     : (mods & kCtrl) != 0 ? keys::kScanCtrlF1
+    const int base = (mods & kAlt) != 0     ? keys::kScanAltF1
+                     : (mods & kCtrl) != 0  ? keys::kScanCtrlF1
                      : (mods & kShift) != 0 ? keys::kScanShiftF1
                                             : keys::kScanF1;
     return keys::extended(static_cast<std::uint8_t>(base + f - 1));
   }
-  const int base = (mods & kAlt) != 0    ? keys::kScanAltF11
-                   : (mods & kCtrl) != 0 ? keys::kScanCtrlF11
+  const int base = (mods & kAlt) != 0     ? keys::kScanAltF11
+                   : (mods & kCtrl) != 0  ? keys::kScanCtrlF11
                    : (mods & kShift) != 0 ? keys::kScanShiftF11
                                           : keys::kScanF11;
   return keys::extended(static_cast<std::uint8_t>(base + f - 11));
@@ -89,11 +111,11 @@ struct NumberedKey {
   int mods;
 };
 constexpr std::array<NumberedKey, 28> kNumberedKeys{{
-    {1, Named::kHome, 0},    {7, Named::kHome, 0},    {2, Named::kIns, 0},     {3, Named::kDel, 0},
-    {4, Named::kEnd, 0},     {8, Named::kEnd, 0},     {5, Named::kPgUp, 0},    {6, Named::kPgDn, 0},
-    {11, Named::kF1, 0},     {12, Named::kF2, 0},     {13, Named::kF3, 0},     {14, Named::kF4, 0},
-    {15, Named::kF5, 0},     {17, Named::kF6, 0},     {18, Named::kF7, 0},     {19, Named::kF8, 0},
-    {20, Named::kF9, 0},     {21, Named::kF10, 0},    {23, Named::kF11, 0},    {24, Named::kF12, 0},
+    {1, Named::kHome, 0},     {7, Named::kHome, 0},     {2, Named::kIns, 0},      {3, Named::kDel, 0},
+    {4, Named::kEnd, 0},      {8, Named::kEnd, 0},      {5, Named::kPgUp, 0},     {6, Named::kPgDn, 0},
+    {11, Named::kF1, 0},      {12, Named::kF2, 0},      {13, Named::kF3, 0},      {14, Named::kF4, 0},
+    {15, Named::kF5, 0},      {17, Named::kF6, 0},      {18, Named::kF7, 0},      {19, Named::kF8, 0},
+    {20, Named::kF9, 0},      {21, Named::kF10, 0},     {23, Named::kF11, 0},     {24, Named::kF12, 0},
     {25, Named::kF3, kShift}, {26, Named::kF4, kShift}, {28, Named::kF5, kShift}, {29, Named::kF6, kShift},
     {31, Named::kF7, kShift}, {32, Named::kF8, kShift}, {33, Named::kF9, kShift}, {34, Named::kF10, kShift},
 }};
@@ -105,8 +127,8 @@ struct NumberedFinal {
   int mods;
   bool mods_in_parameter;
 };
-constexpr std::array<NumberedFinal, 4> kNumberedFinals{{
-    {'~', 0, true}, {'^', kCtrl, false}, {'$', kShift, false}, {'@', kCtrl | kShift, false}}};
+constexpr std::array<NumberedFinal, 4> kNumberedFinals{
+    {{'~', 0, true}, {'^', kCtrl, false}, {'$', kShift, false}, {'@', kCtrl | kShift, false}}};
 
 // "CSI X", "CSI 1 ; m X" and "SS3 X" with a letter as the final byte.
 struct LetterKey {
@@ -114,8 +136,16 @@ struct LetterKey {
   Named key;
 };
 constexpr std::array<LetterKey, 10> kLetterKeys{{
-    {'A', Named::kUp}, {'B', Named::kDown}, {'C', Named::kRight}, {'D', Named::kLeft}, {'H', Named::kHome},
-    {'F', Named::kEnd}, {'P', Named::kF1},  {'Q', Named::kF2},    {'R', Named::kF3},   {'S', Named::kF4},
+    {'A', Named::kUp},
+    {'B', Named::kDown},
+    {'C', Named::kRight},
+    {'D', Named::kLeft},
+    {'H', Named::kHome},
+    {'F', Named::kEnd},
+    {'P', Named::kF1},
+    {'Q', Named::kF2},
+    {'R', Named::kF3},
+    {'S', Named::kF4},
 }};
 
 std::optional<Named> numbered_key(int number, int& mods) {
@@ -143,12 +173,19 @@ std::optional<Key> alt_of_char(std::uint8_t c) {
   // Backspace, Enter and Tab send the control codes of Ctrl+H, Ctrl+M and
   // Ctrl+I, so with Alt they are those keys before they are Ctrl+Alt+letters.
   switch (c) {
-    case '-': return keys::extended(keys::kScanAltMinus);
-    case '=': return keys::extended(keys::kScanAltEquals);
-    case 0x7F: case 0x08: return keys::extended(keys::kScanBackspace);
-    case '\r': return keys::extended(keys::kScanEnter);
-    case '\t': return keys::extended(keys::kScanAltTab);
-    default: break;
+    case '-':
+      return keys::extended(keys::kScanAltMinus);
+    case '=':
+      return keys::extended(keys::kScanAltEquals);
+    case 0x7F:
+    case 0x08:
+      return keys::extended(keys::kScanBackspace);
+    case '\r':
+      return keys::extended(keys::kScanEnter);
+    case '\t':
+      return keys::extended(keys::kScanAltTab);
+    default:
+      break;
   }
   if (c >= 1 && c <= 26) return keys::alt_key(static_cast<char>('a' + c - 1));  // Ctrl+Alt+letter
   if (c > ' ' && c < 0x7F) return keys::extended(keys::scan_code_for_char(c));
@@ -191,7 +228,8 @@ struct Params {
   std::array<long, 4> value{};
   int count = 0;
   long get(int i, long fallback) const {
-    return i < count && value[static_cast<std::size_t>(i)] > 0 ? value[static_cast<std::size_t>(i)] : fallback;
+    return i < count && value[static_cast<std::size_t>(i)] > 0 ? value[static_cast<std::size_t>(i)]
+                                                               : fallback;
   }
 };
 
@@ -235,8 +273,12 @@ struct ReadResult {
   Sequence sequence{};
 };
 
-ReadResult incomplete() { return ReadResult{Read::kIncomplete, 0, {}}; }
-ReadResult noise(std::size_t length) { return ReadResult{Read::kNoise, length, {}}; }
+ReadResult incomplete() {
+  return ReadResult{Read::kIncomplete, 0, {}};
+}
+ReadResult noise(std::size_t length) {
+  return ReadResult{Read::kNoise, length, {}};
+}
 ReadResult sequence(std::size_t length, Sequence::Kind kind, std::string_view params, char final_byte) {
   return ReadResult{Read::kSequence, length, Sequence{kind, params, final_byte}};
 }
@@ -305,7 +347,10 @@ std::optional<Key> name_csi(const Sequence& seq, int mods) {
       return keys::kShiftTab;
     case 'u':
       return code_point_key(p.get(0, 0), modifier_bits(p, 1) | mods);
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift+arrows
       return named_key(*letter_key(static_cast<char>(seq.final_byte - 'a' + 'A')), mods | kShift);
     default:
       break;
@@ -327,11 +372,17 @@ std::optional<Key> name_ss3(const Sequence& seq, int mods) {
   mods |= p.count > 0 ? modifier_bits(p, p.count - 1) : 0;
   const char f = seq.final_byte;
   switch (f) {
-    case 'A': case 'B': case 'C': case 'D':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
       // Normal cursor mode is set at start-up, so these come from PuTTY's Ctrl+arrows.
       if (p.count == 0) mods |= kCtrl;
       return named_key(*letter_key(f), mods);
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Ctrl+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Ctrl+arrows
       return named_key(*letter_key(static_cast<char>(f - 'a' + 'A')), mods | kCtrl);
     case 'M':
       return keys::kEnter;
@@ -348,9 +399,12 @@ std::optional<Key> name_ss3(const Sequence& seq, int mods) {
 
 std::optional<Key> name_sequence(const Sequence& seq, int mods) {
   switch (seq.kind) {
-    case Sequence::Kind::kConsoleF: return name_console_f(seq, mods);
-    case Sequence::Kind::kCsi: return name_csi(seq, mods);
-    case Sequence::Kind::kSs3: return name_ss3(seq, mods);
+    case Sequence::Kind::kConsoleF:
+      return name_console_f(seq, mods);
+    case Sequence::Kind::kCsi:
+      return name_csi(seq, mods);
+    case Sequence::Kind::kSs3:
+      return name_ss3(seq, mods);
   }
   return std::nullopt;
 }
@@ -365,16 +419,23 @@ struct Step {
   std::optional<Key> key;  // nothing for a swallowed sequence
 };
 
-Step waiting() { return Step{Parse::kIncomplete, 0, std::nullopt}; }
-Step done(std::size_t length, std::optional<Key> key) { return Step{Parse::kDone, length, key}; }
+Step waiting() {
+  return Step{Parse::kIncomplete, 0, std::nullopt};
+}
+Step done(std::size_t length, std::optional<Key> key) {
+  return Step{Parse::kDone, length, key};
+}
 
 // "ESC [" or "ESC O" at b[0..1], read and named; mods from an ESC prefix.
 Step sequence_step(std::string_view b, int mods) {
   const ReadResult read = b[1] == '[' ? read_csi(b) : read_ss3(b);
   switch (read.state) {
-    case Read::kIncomplete: return waiting();
-    case Read::kNoise: return done(read.length, std::nullopt);
-    case Read::kSequence: return done(read.length, name_sequence(read.sequence, mods));
+    case Read::kIncomplete:
+      return waiting();
+    case Read::kNoise:
+      return done(read.length, std::nullopt);
+    case Read::kSequence:
+      return done(read.length, name_sequence(read.sequence, mods));
   }
   return waiting();
 }

@@ -63,12 +63,12 @@ class Renderer {
   platform::BlinkMode blink_;
   int rows_ = platform::kScreenRows;
   int columns_ = platform::kScreenCols;
-  bool valid_ = false;          // shown_ is what the terminal shows
-  bool notice_shown_ = false;   // the too-small notice is up
+  bool valid_ = false;         // shown_ is what the terminal shows
+  bool notice_shown_ = false;  // the too-small notice is up
   platform::Screen shown_{};
-  int attr_ = -1;               // the terminal's current SGR, -1 unknown
-  int at_row_ = 0, at_col_ = 0; // the terminal's cursor, 0 unknown
-  int cursor_visible_ = -1;     // -1 unknown
+  int attr_ = -1;                // the terminal's current SGR, -1 unknown
+  int at_row_ = 0, at_col_ = 0;  // the terminal's cursor, 0 unknown
+  int cursor_visible_ = -1;      // -1 unknown
   int cursor_style_ = -1;
 };
 

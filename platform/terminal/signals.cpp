@@ -30,7 +30,8 @@ volatile sig_atomic_t g_continued = 0;
 constexpr std::array<int, 9> kFatalSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                            SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, 9> g_old_fatal{};
-struct sigaction g_old_winch {}, g_old_cont {}, g_old_tstp {};
+struct sigaction g_old_winch {
+}, g_old_cont{}, g_old_tstp{};
 bool g_handlers_installed = false;
 
 void wake_main_loop() {
@@ -73,7 +74,9 @@ void on_tstp(int) {
   errno = saved;
 }
 
-void restore_at_exit() { restore_terminal(); }
+void restore_at_exit() {
+  restore_terminal();
+}
 
 std::terminate_handler g_previous_terminate = nullptr;
 void restore_on_terminate() {
@@ -98,9 +101,13 @@ bool prepare(int in_fd, int out_fd, const termios& original) {
   return true;
 }
 
-void mark_raw() { g_active = 1; }
+void mark_raw() {
+  g_active = 1;
+}
 
-bool terminal_is_raw() { return g_active != 0; }
+bool terminal_is_raw() {
+  return g_active != 0;
+}
 
 void restore_terminal() {
   if (g_active == 0) return;
@@ -146,14 +153,17 @@ void install_handlers() {
 
 void restore_handlers() {
   if (!g_handlers_installed) return;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
   sigaction(SIGWINCH, &g_old_winch, nullptr);
   sigaction(SIGCONT, &g_old_cont, nullptr);
   sigaction(SIGTSTP, &g_old_tstp, nullptr);
   g_handlers_installed = false;
 }
 
-int wake_fd() { return g_wake[0]; }
+int wake_fd() {
+  return g_wake[0];
+}
 
 void drain_wake() {
   char drain[64];

@@ -33,19 +33,31 @@ constexpr platform::Tone kBufferFullTone{896, 2};
 
 int status_from_exec_errno(int error_number) {
   switch (error_number) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ELOOP: case ENAMETOOLONG: return 3;
-    case ENOMEM: case E2BIG: return 8;
-    case ENOEXEC: case ELIBBAD: return 11;
-    default: return 5;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return 3;
+    case ENOMEM:
+    case E2BIG:
+      return 8;
+    case ENOEXEC:
+    case ELIBBAD:
+      return 11;
+    default:
+      return 5;
   }
 }
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd), epoch_(Clock::now()) {}
+TerminalBackend::TerminalBackend(int in_fd, int out_fd)
+    : in_fd_(in_fd), out_fd_(out_fd), epoch_(Clock::now()) {}
 
-TerminalBackend::~TerminalBackend() { shutdown(); }
+TerminalBackend::~TerminalBackend() {
+  shutdown();
+}
 
 const char* TerminalBackend::start_error(int status) {
   return status == kStartNotATerminal ? "This program needs a terminal (standard input and output).\n"
@@ -92,7 +104,9 @@ void TerminalBackend::shutdown() {
   if (&platform::backend() == this) platform::install_backend(nullptr);
 }
 
-std::string TerminalBackend::sound_kind() const { return speaker_ ? speaker_->kind() : "off"; }
+std::string TerminalBackend::sound_kind() const {
+  return speaker_ ? speaker_->kind() : "off";
+}
 
 void TerminalBackend::enter_raw(bool alternate_screen) {
   termios raw = original_;
@@ -173,7 +187,8 @@ void TerminalBackend::decode_pending(bool at_timeout) {
 }
 
 int TerminalBackend::esc_delay_left() const {
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pending_since_).count();
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pending_since_).count();
   return static_cast<int>(std::max<long long>(0, esc_delay_ms_ - waited));
 }
 

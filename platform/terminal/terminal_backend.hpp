@@ -44,9 +44,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc.hpp"
 #include "platform/host/host_config.hpp"
 #include "platform/host/sound.hpp"
+#include "platform/pc.hpp"
 #include "platform/terminal/renderer.hpp"
 
 namespace zam::terminal {

@@ -1,12 +1,12 @@
 // The code page table against the C library's converter and the shipped table.
+#include "platform/cp437.hpp"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "platform/cp437.hpp"
 
 namespace zam::platform {
 namespace {

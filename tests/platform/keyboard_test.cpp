@@ -37,7 +37,7 @@ TEST_F(KeyboardTest, PushTextUsesTheKeysUsualScanCodes) {
     char ch;
     int scan;
   };
-  const Case cases[] = {{'Q', 16}, {'m', 50}, {'1', 2}, {'0', 11}, {')', 11}, {' ', 57},
+  const Case cases[] = {{'Q', 16},  {'m', 50},  {'1', 2},    {'0', 11}, {')', 11},   {' ', 57},
                         {'\r', 28}, {'\t', 15}, {'\x1b', 1}, {'/', 53}, {'\x08', 14}};
   for (const Case& c : cases) {
     EXPECT_EQ(keys::scan_code_for_char(static_cast<std::uint8_t>(c.ch)), c.scan) << c.ch;

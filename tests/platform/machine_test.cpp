@@ -24,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) { return test_support::read_file_bytes(path); }
+std::string slurp(const fs::path& path) {
+  return test_support::read_file_bytes(path);
+}
 
 class MachineTest : public ::testing::Test {
  protected:
@@ -115,8 +117,9 @@ class CupsPrinterTest : public MachineTest {
     fs::create_directories(dir / "bin");
     write_program("lp", "echo \"$@\" >> \"" + (dir / "lp-args").string() + "\"\ncat >> \"" +
                             (dir / "jobs").string() + "\"\n");
-    write_program("lpstat", "case \"$2\" in\n  office) echo \"office accepting requests since today\" ;;\n"
-                            "  *) echo \"$2 not accepting requests since today\" ;;\nesac\n");
+    write_program("lpstat",
+                  "case \"$2\" in\n  office) echo \"office accepting requests since today\" ;;\n"
+                  "  *) echo \"$2 not accepting requests since today\" ;;\nesac\n");
     old_path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", ((dir / "bin").string() + ":" + old_path_).c_str(), 1);
     config.printers[0] = {PrinterKind::kCups, "office"};

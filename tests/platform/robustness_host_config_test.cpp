@@ -18,7 +18,8 @@ bool has_terminal_control(std::string_view text) {
       const auto next = static_cast<unsigned char>(text[i + 1]);
       if (next >= 0x80 && next <= 0x9F) return true;  // a C1 control in UTF-8
     }
-    if (byte >= 0x80 && byte <= 0x9F && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80)) return true;
+    if (byte >= 0x80 && byte <= 0x9F && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80))
+      return true;
   }
   return false;
 }
@@ -31,8 +32,12 @@ TEST(RobustnessHostConfig, WarningsShowControlBytesEscaped) {
   const Case cases[] = {
       {"SOUND = \x1b[2J\x1b[31mLOUD\n", "\\x1B[2J\\x1B[31mLOUD"},
       {"\x1b]0;title\x07 = 1\n", "\\x1B]0;title\\x07"},
-      {"LPT1 = WEIRD\x9b" "2J\n", "WEIRD\\x9B2J"},
-      {"BLINK = \xc2\x9b" "31m\n", "\\xC2\\x9B31m"},
+      {"LPT1 = WEIRD\x9b"
+       "2J\n",
+       "WEIRD\\x9B2J"},
+      {"BLINK = \xc2\x9b"
+       "31m\n",
+       "\\xC2\\x9B31m"},
       {"no equals sign \x08\x08\x7f\n", "no equals sign \\x08\\x08\\x7F"},
   };
   for (const Case& c : cases) {

@@ -15,9 +15,8 @@ TEST(TextRoutines, CharClassTestFindsTheFirstCharacterOfAClass) {
     int position;
   };
   const Case cases[] = {
-      {"", 63, 0},          {"abc", 2, 0},         {"ab1", 2, 3},        {"12 x", 32, 3},
-      {"12-x", 4, 3},       {"ok\x07", 8, 3},      {"ok\x7f", 8, 3},     {"ok\x9c", 16, 3},
-      {"9Z", 1, 2},         {"--a", 1 | 2, 3},     {"~", 4, 1},          {" ", 4, 0},
+      {"", 63, 0},      {"abc", 2, 0},     {"ab1", 2, 3}, {"12 x", 32, 3},   {"12-x", 4, 3}, {"ok\x07", 8, 3},
+      {"ok\x7f", 8, 3}, {"ok\x9c", 16, 3}, {"9Z", 1, 2},  {"--a", 1 | 2, 3}, {"~", 4, 1},    {" ", 4, 0},
   };
   for (const Case& c : cases) {
     int position = -1;
@@ -61,7 +60,7 @@ TEST(TextRoutines, TextToDate) {
       {"01/01/1900", 1, 1, 1900},
       {"01/01/1850", 1, 1, 1850},
       {"01/01/0005", 1, 1, 5},
-      {"1A/02/03", 1 * 10 + ('A' - 48), 2, 2003},  // digits are not checked
+      {"1A/02/03", 1 * 10 + ('A' - 48), 2, 2003},                  // digits are not checked
       {"7/4/76", 7 * 10 + ('/' - 48), ('/' - 48) * 10 + 7, 2000},  // fixed places; none past the end
   };
   for (const Case& c : cases) {

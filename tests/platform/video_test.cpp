@@ -134,7 +134,9 @@ TEST_F(VideoTest, ConsolePrintsInItsColourAndScrollsAtTheBottom) {
 
 TEST_F(VideoTest, ConsoleBellSoundsInsteadOfPrinting) {
   console_clear();
-  console_print("a\x07" "b");
+  console_print(
+      "a\x07"
+      "b");
   EXPECT_EQ(HeadlessBackend::text_at(1, 1, 3), "ab ");
   ASSERT_EQ(session.backend().tones().size(), 1u);
   EXPECT_GT(session.backend().tones()[0].frequency, 0);

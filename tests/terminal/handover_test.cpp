@@ -3,9 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +51,8 @@ TEST(Handover, AnythingButOurSealedStateIsIgnored) {
   ASSERT_GE(fd, 0);
   unlink(path);
   ASSERT_EQ(write(fd, "not a screen", 12), 12);
-  for (const std::string& value : {std::to_string(fd), std::string("abc"), std::string("-1"), std::string("999")}) {
+  for (const std::string& value :
+       {std::to_string(fd), std::string("abc"), std::string("-1"), std::string("999")}) {
     setenv(kHandoverVariable, value.c_str(), 1);
     EXPECT_FALSE(adopt_handover().has_value()) << value;
     EXPECT_EQ(std::getenv(kHandoverVariable), nullptr);
@@ -94,7 +94,8 @@ TEST(Handover, OnlyAProgramCarryingTheMarkerIsOurs) {
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(carries_handover_marker(pipe));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the check waited on a pipe";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
+      << "the check waited on a pipe";
   {
     std::lock_guard lock(mutex);
     finished = true;

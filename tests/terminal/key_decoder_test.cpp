@@ -14,7 +14,9 @@ namespace {
 using platform::Key;
 namespace keys = platform::keys;
 
-std::vector<Key> decode_all(std::string_view bytes) { return decode_keys(bytes, true).keys; }
+std::vector<Key> decode_all(std::string_view bytes) {
+  return decode_keys(bytes, true).keys;
+}
 
 struct Case {
   const char* what;
@@ -38,10 +40,22 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"Ctrl+V", "\x16", {22, 47}},
       // Alt as an ESC prefix.
       {"Alt+I", "\x1bi", {0, 23}},
-      {"Alt+D", "\x1b" "D", {0, 32}},
-      {"Alt+1", "\x1b" "1", {0, 120}},
-      {"Alt+9", "\x1b" "9", {0, 128}},
-      {"Alt+0", "\x1b" "0", {0, 129}},
+      {"Alt+D",
+       "\x1b"
+       "D",
+       {0, 32}},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       {0, 120}},
+      {"Alt+9",
+       "\x1b"
+       "9",
+       {0, 128}},
+      {"Alt+0",
+       "\x1b"
+       "0",
+       {0, 129}},
       {"Alt+Tab", "\x1b\t", {0, 165}},
       {"Alt+Enter", "\x1b\r", {0, 28}},
       {"Alt+Backspace BS", "\x1b\x08", {0, 14}},
@@ -115,18 +129,23 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
 TEST(KeyDecoder, CharactersTheCodePageLacksAreDropped) {
   EXPECT_TRUE(decode_all("\xe2\x82\xac").empty());  // euro sign
   EXPECT_TRUE(decode_all("\xff").empty());          // not UTF-8 at all
-  EXPECT_EQ(decode_all("\xe2\x82\xac" "a").size(), 1u);
+  EXPECT_EQ(decode_all("\xe2\x82\xac"
+                       "a")
+                .size(),
+            1u);
 }
 
 // The PC's pictures of the control codes, pasted or typed as text, are not the
 // keys whose codes they share: a pasted arrow is no Esc, a note no Enter.
 TEST(KeyDecoder, PicturesOfControlCodesAreDroppedNotTakenAsKeys) {
   // bullet (7), note (13), left arrow (27), pilcrow (20), as UTF-8 and as CSI u.
-  for (const std::string text : {"\xe2\x80\xa2", "\xe2\x99\xaa", "\xe2\x86\x90", "\xc2\xb6", "\x1b[8592u",
-                                 "\x1b[9834u"}) {
+  for (const std::string text :
+       {"\xe2\x80\xa2", "\xe2\x99\xaa", "\xe2\x86\x90", "\xc2\xb6", "\x1b[8592u", "\x1b[9834u"}) {
     EXPECT_TRUE(decode_all(text).empty()) << text;
   }
-  EXPECT_EQ(decode_all("\xe2\x86\x90 \xe2\x99\xaa" "a"), (std::vector<Key>{{' ', 57}, {'a', 30}}));
+  EXPECT_EQ(decode_all("\xe2\x86\x90 \xe2\x99\xaa"
+                       "a"),
+            (std::vector<Key>{{' ', 57}, {'a', 30}}));
   EXPECT_EQ(decode_all("\xe2\x8c\x82"), (std::vector<Key>{{0x7F, 0}}));  // the house (127) is a character
 }
 

@@ -33,7 +33,10 @@ namespace {
   if (terminal.start() != 0) _exit(10);
   platform::WRITE_TEXT("\xC9\xCD\xBB Box", 1, 1, 63);
   platform::WRITE_TEXT("Working", 2, 1, 143);
-  platform::WRITE_TEXT("\x9C" "12", 3, 5, 0x1E);
+  platform::WRITE_TEXT(
+      "\x9C"
+      "12",
+      3, 5, 0x1E);
   platform::set_cursor_position(5, 10);
   int ch = 0, scan = 0;
   platform::WAIT_KEY(ch, scan);
@@ -190,9 +193,8 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
     bool ends;
   };
   const Case cases[] = {
-      {SIGTERM, false, true}, {SIGHUP, false, true},  {SIGQUIT, false, true},
-      {SIGSEGV, false, true}, {SIGBUS, false, true},  {SIGFPE, false, true},
-      {SIGILL, false, true},  {SIGHUP, true, false},
+      {SIGTERM, false, true}, {SIGHUP, false, true}, {SIGQUIT, false, true}, {SIGSEGV, false, true},
+      {SIGBUS, false, true},  {SIGFPE, false, true}, {SIGILL, false, true},  {SIGHUP, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal) + std::string(c.ignore_hangup ? " (ignored)" : ""));
@@ -222,7 +224,8 @@ TEST_F(PtyTest, SignalsThatEndTheProgramGiveTheTerminalBack) {
       pid = -1;
       EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
       EXPECT_EQ(after.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
-      EXPECT_TRUE(read_until([&] { return cell(1, 1).chars[0] != 0x2554u; })) << "still on the program's screen";
+      EXPECT_TRUE(read_until([&] { return cell(1, 1).chars[0] != 0x2554u; }))
+          << "still on the program's screen";
     } else {
       EXPECT_EQ(after.c_lflag & (ECHO | ICANON), 0u);
       ASSERT_EQ(write(master, "q", 1), 1);

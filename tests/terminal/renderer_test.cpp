@@ -32,17 +32,14 @@ TEST(Renderer, ColoursFollowTheDosToAnsiMapping) {
     const char* sgr;
   };
   const Case cases[] = {
-      {7, BlinkMode::kBlink, "\x1b[0;37;40m"},
-      {15, BlinkMode::kBlink, "\x1b[0;97;40m"},
+      {7, BlinkMode::kBlink, "\x1b[0;37;40m"},     {15, BlinkMode::kBlink, "\x1b[0;97;40m"},
       {14, BlinkMode::kBlink, "\x1b[0;93;40m"},    // DOS yellow (6 + 8) is ANSI bright 3
       {63, BlinkMode::kBlink, "\x1b[0;97;46m"},    // bright white on cyan
       {79, BlinkMode::kBlink, "\x1b[0;97;41m"},    // bright white on red
       {112, BlinkMode::kBlink, "\x1b[0;30;47m"},   // black on white
       {0x1E, BlinkMode::kBlink, "\x1b[0;93;44m"},  // yellow on blue
-      {143, BlinkMode::kBlink, "\x1b[0;97;40;5m"},
-      {207, BlinkMode::kBlink, "\x1b[0;97;41;5m"},
-      {207, BlinkMode::kBright, "\x1b[0;97;101m"},
-      {207, BlinkMode::kIgnore, "\x1b[0;97;41m"},
+      {143, BlinkMode::kBlink, "\x1b[0;97;40;5m"}, {207, BlinkMode::kBlink, "\x1b[0;97;41;5m"},
+      {207, BlinkMode::kBright, "\x1b[0;97;101m"}, {207, BlinkMode::kIgnore, "\x1b[0;97;41m"},
   };
   for (const Case& c : cases) EXPECT_EQ(sgr_for(c.attr, c.blink), c.sgr) << int(c.attr);
 }
@@ -54,7 +51,7 @@ TEST(Renderer, FullPaintThenOnlyTheChangedCells) {
   const std::string first = r.render(s);
   EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(first.find("\xe2\x95\x94\xe2\x95\x90"), std::string::npos);  // the glyphs as UTF-8
-  EXPECT_EQ(r.render(s), "");  // nothing changed, nothing sent
+  EXPECT_EQ(r.render(s), "");                                            // nothing changed, nothing sent
 
   put(s, 10, 40, "X", 14);
   EXPECT_EQ(r.render(s), "\x1b[10;40H\x1b[0;93;40mX");
@@ -85,7 +82,7 @@ TEST(Renderer, CursorIsShownWhereAndHowTheModelSays) {
   r.render(s);
   s.cursor = platform::Cursor{12, 30, true, 6, 7};
   EXPECT_EQ(r.render(s), "\x1b[12;30H\x1b[4 q\x1b[?25h");  // two-line underline
-  s.cursor.start_line = 5;                                  // quarter block: insert
+  s.cursor.start_line = 5;                                 // quarter block: insert
   EXPECT_EQ(r.render(s), "\x1b[2 q");
   s.cursor.visible = false;
   EXPECT_EQ(r.render(s), "\x1b[?25l");

@@ -40,8 +40,8 @@ TEST(RobustnessSmallTerminal, NoticeFitsEveryRowOfANarrowTerminal) {
     renderer.set_size(c.rows, c.columns);
     platform::Screen screen;
     const std::string bytes = renderer.render(screen);
-    const std::string expected = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(c.columns) + " x " +
-                                 std::to_string(c.rows) + ")";
+    const std::string expected = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(c.columns) +
+                                 " x " + std::to_string(c.rows) + ")";
     EXPECT_EQ(notice_text(bytes), expected) << c.columns << " x " << c.rows;
     // Each piece starts at column 1 of its own row and is no wider than the terminal.
     std::size_t piece_start = bytes.find("\x1b[2J") + 4;
