@@ -246,7 +246,7 @@ TEST_F(PrintSettingsTest, ZamLptShowsTheTwoPagesWithTheirGlyphs) {
 }
 
 // Printers that take nothing: a full disk or device, a folder that is not
-// there, a print queue that refuses the job.
+// there, a print queue that refuses the job, no printer at all.
 class FailingPrinter : public PrintSettingsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
@@ -277,7 +277,8 @@ TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter,
-                         ::testing::Values("DEVICE:/dev/full", "FILE:no-such-folder/LPT1.PRN", "CUPS:"));
+                         ::testing::Values("DEVICE:/dev/full", "FILE:no-such-folder/LPT1.PRN", "CUPS:",
+                                           "NONE"));
 
 }  // namespace
 }  // namespace zam::config::testing
