@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "fileservices/package_files.hpp"
+
 namespace zam::config {
 
-inline constexpr std::string_view kMainProgram = "ZAM.EXE";
-inline constexpr std::string_view kInventoryProgram = "ZAMTWO.EXE";
+inline constexpr std::string_view kMainProgram = files::kZamExe;
+inline constexpr std::string_view kInventoryProgram = files::kZamtwoExe;
 inline constexpr std::string_view kToolsProgram = "TOOLS.EXE";
 inline constexpr std::string_view kConvertProgram = "CONVERT.EXE";
 

@@ -12,7 +12,7 @@ namespace zam::config {
 
 inline constexpr std::string_view kRequestFile = files::kRunwhatDat;
 inline constexpr std::string_view kCompressRequest = "COMPRESS FILE";
-inline constexpr std::string_view kInventoryRequest = "INVENTORY";
+inline constexpr std::string_view kInventoryRequest = files::kInventoryRequest;
 
 // Reads the first line of RUNWHAT.DAT and deletes the file. has_request is
 // false when there is no file or it holds no line at all (an empty file).

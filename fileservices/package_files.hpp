@@ -19,6 +19,15 @@ inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";  // the invento
 inline constexpr std::string_view kDataFil = "DATA.FIL";          // the main program's records
 inline constexpr std::string_view kDataLzw = "DATA.LZW";          // their compressed backup
 
+// The programs of the package, started by name in the package directory.
+inline constexpr std::string_view kCnfzam10Exe = "CNFZAM10.EXE";  // the configuration program
+inline constexpr std::string_view kZamtwoExe = "ZAMTWO.EXE";      // the inventory manager
+inline constexpr std::string_view kZamExe = "ZAM.EXE";            // the main program
+
+// The requests that RUNWHAT.DAT carries to ZAMTWO (its first line).
+inline constexpr std::string_view kInventoryRequest = "INVENTORY";
+inline constexpr std::string_view kPacklistRequest = "PACKLIST";
+
 // A request file read and taken away. present: the file was there and could
 // be read; lines: its first lines as asked for (none for an empty file).
 // removed: it is gone, or, where it could not be deleted (a directory that

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(config::is_compress_request(first) == reference_is_compress(first));
   check(config::is_compress_request(bytes) == reference_is_compress(bytes));
 
-  const std::vector<std::string> lines = inventory::text_lines(bytes, 5);
+  const std::vector<std::string> lines = files::text_lines(bytes, 5);
   check(lines.size() <= 5);
   check(lines.empty() != has_line);
   for (const std::string& line : lines) check(!has_line_end(line));

@@ -58,7 +58,9 @@ std::string insert_question() {
   return "INSERT LINE: ENTRY " + std::to_string(kLastLine) + " WILL BE LOST: OK? (Y/N):";
 }
 
-std::string picture(std::string_view pic, double value) { return numform(pic, value); }
+std::string picture(std::string_view pic, double value) {
+  return numform(pic, value);
+}
 
 // A text drawn no further right than the inside of the list box (a damaged file
 // can hold numbers far wider than their fields).
@@ -78,8 +80,10 @@ std::string plain_number(float value) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   std::string text(buffer, result.ptr);
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  if (text.rfind("0.", 0) == 0)
+    text.erase(0, 1);
+  else if (text.rfind("-0.", 0) == 0)
+    text.erase(1, 1);
   return text;
 }
 
@@ -98,21 +102,49 @@ void draw_frame() {
 enum class Step { kDescription, kWholesale, kMarkup, kRetail, kCategory, kNextLine, kLeave };
 
 bool leaves_screen(int exit_key) {
-  return exit_key == ui::kExitF1 || exit_key == ui::kExitF10;
+  return exit_key == kExitItemEsc || exit_key == ui::kExitF1 || exit_key == ui::kExitF10;
 }
 
-// The line being edited and the steps of editing it.
-class LineEditor {
+// A number field of a line: where it stands, what may be typed into it and the
+// largest value it takes.
+struct NumberField {
+  int width;
+  int column;
+  int mask;
+  double limit;
+};
+
+constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit};
+constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit};
+constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit};
+
+// Prices below zero are refused like prices above the limit: the list and
+// its printout show and total only positive amounts.
+bool acceptable(double value, double limit) {
+  return value >= 0.0 && value <= limit;
+}
+
+// The walk through the fields of the line being edited: description, then
+// wholesale, markup, the computed retail price and the category, then on to
+// the next line; the keys that end each field choose the next step.
+class ItemLineWalk {
  public:
   Step run(Step step) {
     switch (step) {
-      case Step::kDescription: return description();
-      case Step::kWholesale: return wholesale();
-      case Step::kMarkup: return markup();
-      case Step::kRetail: return retail();
-      case Step::kCategory: return category();
-      case Step::kNextLine: return next_line();
-      case Step::kLeave: break;
+      case Step::kDescription:
+        return description();
+      case Step::kWholesale:
+        return wholesale();
+      case Step::kMarkup:
+        return markup();
+      case Step::kRetail:
+        return retail();
+      case Step::kCategory:
+        return category();
+      case Step::kNextLine:
+        return next_line();
+      case Step::kLeave:
+        break;
     }
     return Step::kLeave;
   }
@@ -128,6 +160,32 @@ class LineEditor {
     if (redraw) DRAW_INVENTORY_PAGE(line_);
   }
 
+  // The field edited until its value is one the field takes; every refusal
+  // sounds and leaves the typed text in the field to be corrected.
+  std::string edit_number(const NumberField& field, std::string text) {
+    for (;;) {
+      ITEM_FIELD_INPUT(text, field.width, row(), field.column, field.mask, ui::kAttrField);
+      if (acceptable(text_value(text), field.limit)) return text;
+      ui::SOUND_INVALID();
+    }
+  }
+
+  // Where a number field's ending key leads: Up to the field before, Esc, F1
+  // or F10 out of the screen, any other key on to the next step.
+  static Step after_number(Step up, Step next) {
+    const int key = ui::EXIT_KEY;
+    if (key == ui::kExitUp) return up;
+    if (leaves_screen(key)) return Step::kLeave;
+    return next;
+  }
+
+  // A yes/no question that stands for a message, as the line's questions are.
+  static void ask(std::string_view text, int row) {
+    std::string question(text);
+    int column = 0;
+    ui::ASK_YES_NO(question, row, column, ui::EndingKeys::kInventory);
+  }
+
   Step description() {
     ui::QOX_DISP_AT(kEditHint, 25, kColumnHint, ui::kAttrReverse, 0);
     std::string text = item_description_text(item());
@@ -135,98 +193,73 @@ class LineEditor {
     set_item_description_text(item(), text);
 
     const int key = ui::EXIT_KEY;
-    if (key == kExitItemEsc || leaves_screen(key)) return Step::kLeave;
+    if (leaves_screen(key)) return Step::kLeave;
     const int page = page_of_line(line_);
     switch (key) {
-      case kExitAltI: {
+      case kExitAltI:
         ui::SOUND_INVALID();
-        std::string question = insert_question();
-        int column = 0;
-        ui::ASK_YES_NO(question, 6, column, ui::EndingKeys::kInventory);
+        ask(insert_question(), 6);
         if (ui::ANSWER_KEY != "N") {
           INSERT_ITEM(line_);
           DRAW_INVENTORY_PAGE(line_);
         }
         return Step::kDescription;
-      }
-      case kExitAltD: {
+      case kExitAltD:
         ui::SOUND_INVALID();
-        std::string question(kDeleteQuestion);
-        int column = 0;
-        ui::ASK_YES_NO(question, 6, column, ui::EndingKeys::kInventory);
+        ask(kDeleteQuestion, 6);
         if (ui::ANSWER_KEY != "N") {
           DELETE_ITEM(line_);
           DRAW_INVENTORY_PAGE(line_);
         }
         return Step::kDescription;
-      }
       case ui::kExitUp:
-        if (line_ == 1) ui::SOUND_INVALID();
-        else move_to(line_ - 1, row() == kFirstListRow);
+        if (line_ == 1)
+          ui::SOUND_INVALID();
+        else
+          move_to(line_ - 1, row() == kFirstListRow);
         return Step::kDescription;
       case ui::kExitDown:
-        if (line_ == kLastLine) ui::SOUND_INVALID();
-        else move_to(line_ + 1, row() == kLastListRow);
+        if (line_ == kLastLine)
+          ui::SOUND_INVALID();
+        else
+          move_to(line_ + 1, row() == kLastListRow);
         return Step::kDescription;
       case ui::kExitPgUp:
-        if (page == 1) ui::SOUND_INVALID();
-        else move_to(line_ - kLinesPerPage, true);
+        if (page == 1)
+          ui::SOUND_INVALID();
+        else
+          move_to(line_ - kLinesPerPage, true);
         return Step::kDescription;
       case ui::kExitPgDn:
-        if (page == kLastPage) ui::SOUND_INVALID();
-        else move_to(line_ + kLinesPerPage, true);
+        if (page == kLastPage)
+          ui::SOUND_INVALID();
+        else
+          move_to(line_ + kLinesPerPage, true);
         return Step::kDescription;
       default:
         return Step::kWholesale;
     }
   }
 
-  // Prices below zero are refused like prices above the limit: the list and
-  // its printout show and total only positive amounts.
-  static bool acceptable(double value, double limit) { return value >= 0.0 && value <= limit; }
-
   Step wholesale() {
     ui::QOX_DISP_AT(std::string(35, ' '), 25, kColumnHint, ui::kAttrReverse, 0);
     const std::int32_t cents = item().WHOLESALE;
-    std::string text = cents == 0 ? std::string() : numform_cents(kPictureEditAmount, cents);
     ui::QOX_DISP_AT(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
-    std::string typed;
-    for (;;) {
-      typed = text;
-      ITEM_FIELD_INPUT(typed, 8, row(), kColumnWholesaleField, kMaskAmount, ui::kAttrField);
-      if (acceptable(text_value(typed), kWholesaleLimit)) break;
-      ui::SOUND_INVALID();
-      text = typed;
-    }
+    const std::string typed =
+        edit_number(kWholesaleField, cents == 0 ? std::string() : numform_cents(kPictureEditAmount, cents));
     item().WHOLESALE = cents_from_amount(text_value(typed));
-    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().WHOLESALE), row(), kColumnWholesale, ui::kAttrField,
-                    0);
-
-    const int key = ui::EXIT_KEY;
-    if (key == ui::kExitUp) return Step::kDescription;
-    if (key == kExitItemEsc || leaves_screen(key)) return Step::kLeave;
-    return Step::kMarkup;
+    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().WHOLESALE), row(), kColumnWholesale,
+                    ui::kAttrField, 0);
+    return after_number(Step::kDescription, Step::kMarkup);
   }
 
   Step markup() {
     const float value = item().MARKUP;
-    std::string text = (value == 0.0f || !std::isfinite(value)) ? std::string() : plain_number(value);
-    std::string typed;
-    for (;;) {
-      typed = text;
-      ITEM_FIELD_INPUT(typed, 4, row(), kColumnMarkup, kMaskAmount, ui::kAttrField);
-      if (acceptable(text_value(typed), kMarkupLimit)) break;
-      ui::SOUND_INVALID();
-      text = typed;
-    }
-    const std::string rounded = picture(kPictureMarkup, text_value(typed));
-    ui::QOX_DISP_AT(rounded, row(), kColumnMarkup, ui::kAttrField, 0);
+    const std::string typed = edit_number(
+        kMarkupField, (value == 0.0f || !std::isfinite(value)) ? std::string() : plain_number(value));
+    ui::QOX_DISP_AT(picture(kPictureMarkup, text_value(typed)), row(), kColumnMarkup, ui::kAttrField, 0);
     item().MARKUP = markup_from_value(text_value(typed));
-
-    const int key = ui::EXIT_KEY;
-    if (key == ui::kExitUp) return Step::kWholesale;
-    if (key == kExitItemEsc || leaves_screen(key)) return Step::kLeave;
-    return Step::kRetail;
+    return after_number(Step::kWholesale, Step::kRetail);
   }
 
   Step retail() {
@@ -234,33 +267,20 @@ class LineEditor {
     const std::string amount = picture(kPictureEditAmount, retail);
     if (amount.size() > kRetailTextLimit) {
       ui::SOUND_INVALID();
-      std::string question(kTooLongQuestion);
-      int column = 0;
-      ui::ASK_YES_NO(question, 23, column, ui::EndingKeys::kInventory);
+      ask(kTooLongQuestion, 23);
       return Step::kMarkup;
     }
     item().RETAIL = cents_from_amount(retail);
-    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().RETAIL), row(), kColumnRetail, ui::kAttrField, 0);
+    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().RETAIL), row(), kColumnRetail, ui::kAttrField,
+                    0);
     return Step::kCategory;
   }
 
   Step category() {
     const std::int16_t value = item().CATEGORY;
-    std::string text = value == 0 ? std::string() : std::to_string(value);
-    std::string typed;
-    for (;;) {
-      typed = text;
-      ITEM_FIELD_INPUT(typed, 2, row(), kColumnCategory, kMaskDigits, ui::kAttrField);
-      if (acceptable(text_value(typed), kCategoryLimit)) break;
-      ui::SOUND_INVALID();
-      text = typed;
-    }
+    const std::string typed = edit_number(kCategoryField, value == 0 ? std::string() : std::to_string(value));
     item().CATEGORY = static_cast<std::int16_t>(std::lround(text_value(typed)));
-
-    const int key = ui::EXIT_KEY;
-    if (key == ui::kExitUp) return Step::kMarkup;
-    if (key == kExitItemEsc || leaves_screen(key)) return Step::kLeave;
-    return Step::kNextLine;
+    return after_number(Step::kMarkup, Step::kNextLine);
   }
 
   Step next_line() {
@@ -289,7 +309,8 @@ void DRAW_INVENTORY_PAGE(int n) {
     const std::string description = trimmed(item_description_text(item));
     if (!description.empty()) ui::QOX_DISP_AT(description, row, kColumnDescription, ui::kAttrField, 0);
     if (item.WHOLESALE > 0)
-      draw_clipped(numform_cents(kPictureScreenAmount, item.WHOLESALE), row, kColumnWholesale, ui::kAttrField);
+      draw_clipped(numform_cents(kPictureScreenAmount, item.WHOLESALE), row, kColumnWholesale,
+                   ui::kAttrField);
     if (std::isfinite(item.MARKUP) && item.MARKUP > 0.0f)
       draw_clipped(numform(kPictureMarkup, item.MARKUP), row, kColumnMarkup, ui::kAttrField);
     if (item.RETAIL > 0)
@@ -301,9 +322,9 @@ void DRAW_INVENTORY_PAGE(int n) {
 void EDIT_INVENTORY() {
   draw_frame();
   DRAW_INVENTORY_PAGE(1);
-  LineEditor editor;
+  ItemLineWalk walk;
   Step step = Step::kDescription;
-  while (step != Step::kLeave) step = editor.run(step);
+  while (step != Step::kLeave) step = walk.run(step);
 }
 
 }  // namespace zam::inventory

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fileservices/text_file.hpp"
 #include "inventory/startup.hpp"
 #include "printing/printer_codes.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
@@ -154,10 +155,10 @@ TEST_F(StartupTest, AFailedHandOverIsReported) {
 }
 
 TEST(TextLines, EndsLinesAtCrLfLfOrCrAndStopsAtTheEndMark) {
-  EXPECT_EQ(text_lines("a\r\nb\nc\rd", 10), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(text_lines("a\r\n\r\nb\x1A" "c\r\n", 10), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(text_lines("a\nb\nc\n", 2), (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(text_lines("", 5).empty());
+  EXPECT_EQ(files::text_lines("a\r\nb\nc\rd", 10), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(files::text_lines("a\r\n\r\nb\x1A" "c\r\n", 10), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(files::text_lines("a\nb\nc\n", 2), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(files::text_lines("", 5).empty());
 }
 
 }  // namespace
