@@ -9,8 +9,8 @@
 
 #include "config/menu_choices.hpp"
 #include "config/screens/screens.hpp"
-#include "printing/printer_codes.hpp"
 #include "platform/cp437.hpp"
+#include "printing/printer_codes.hpp"
 #include "printing/printout.hpp"
 #include "printing/printout_pages.hpp"
 #include "tests/config/package_fixture.hpp"
@@ -139,7 +139,8 @@ class PrintSettingsTest : public PackageTest {
     pc().set_date_time({2025, 1, 5, 9, 0, 0, 0});
   }
   void map_lpt1(const std::string& mapping) {
-    platform::set_host_config(platform::parse_host_config("SET_CLOCK = NO\nLPT1 = " + mapping + "\n", dir_.string()));
+    platform::set_host_config(
+        platform::parse_host_config("SET_CLOCK = NO\nLPT1 = " + mapping + "\n", dir_.string()));
   }
   std::string printed() { return read_file("LPT1.PRN"); }
   static bool shows(int row, std::string_view text) {
@@ -207,7 +208,8 @@ TEST_F(PrintSettingsTest, LaserGetsItsStartupStringAndCodes) {
   want[0] = "\x1B(s10H";
   want[54] = "\x1B&l0H";
   want.back() = "\x1B&l0H";
-  EXPECT_EQ(printed(), std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin) + joined(want));
+  EXPECT_EQ(printed(),
+            std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin) + joined(want));
 }
 
 TEST_F(PrintSettingsTest, GivingUpOnALaserThatIsNotReadyPrintsNothing) {
@@ -277,8 +279,8 @@ TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter,
-                         ::testing::Values("DEVICE:/dev/full", "FILE:no-such-folder/LPT1.PRN", "CUPS:",
-                                           "NONE"));
+                         ::testing::Values("DEVICE:/dev/full", "FILE:no-such-folder/LPT1.PRN",
+                                           "CUPS:", "NONE"));
 
 }  // namespace
 }  // namespace zam::config::testing
