@@ -166,10 +166,13 @@ void PRINT_SETTINGS() {
   ui::SHOW_MESSAGE_BOX(" PRINTING CURRENT PROGRAM SETTINGS");
   platform::show_cursor(false);
 
-  // Only a laser printer is waited for here, and the user may give up there.
+  // The codes for the printer type (a laser printer is woken first), then the
+  // printer-ready wait; where the user gives up nothing is printed.
   ui::EXIT_KEY = ui::kExitNone;
   printing::SET_PRINTER_CODES(SETTING(LPT1_TYPE));
   if (ui::EXIT_KEY == ui::kExitF1) return;
+  printing::WAIT_PRINTER_READY();
+  if (ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return;
 
   if (printing::send_printout(settings_list(platform::current_date_time(), printing::printer_codes())) != 0) {
     printing::SHOW_NOT_PRINTED(kNotPrintedRow);
