@@ -1,5 +1,6 @@
 // Fuzz target: the HOST.CNF reader over arbitrary bytes. Every input must parse
-// without a crash, keep drive C, and give one warning per bad line at most.
+// without a crash, keep drive C, give one warning per bad line at most and
+// keep the lone-Esc delay within its range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : text) lines += c == '\n' ? 1 : 0;
   if (config.warnings.size() > lines) std::abort();
   if (!config.drives[2].configured || config.drives[2].directory.empty()) std::abort();
+  if (config.esc_delay_ms < 0 || config.esc_delay_ms > zam::platform::kMaxEscDelayMs) std::abort();
   for (const auto& drive : config.drives) {
     if (drive.configured && drive.directory.empty()) std::abort();
   }

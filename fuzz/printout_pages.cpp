@@ -1,12 +1,12 @@
 // The printout reader of zam-lpt: any bytes give text a terminal can take (valid
 // UTF-8, no control code but the line end), the same whatever pieces the
 // bytes come in.
+#include "printing/printout_pages.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "printing/printout_pages.hpp"
 
 namespace {
 

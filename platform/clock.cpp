@@ -2,6 +2,8 @@
 // the DOS set-date and set-time calls.
 #include "platform/clock.hpp"
 
+#include <algorithm>
+
 #include "platform/calendar.hpp"
 
 namespace zam::platform {
@@ -12,6 +14,30 @@ constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2099;
 
 }  // namespace
+
+std::tm to_tm(const DateTime& when) {
+  std::tm fields{};
+  fields.tm_year = when.year - 1900;
+  fields.tm_mon = when.month - 1;
+  fields.tm_mday = when.day;
+  fields.tm_hour = when.hour;
+  fields.tm_min = when.minute;
+  fields.tm_sec = when.second;
+  fields.tm_isdst = -1;
+  return fields;
+}
+
+DateTime from_tm(const std::tm& fields, int hundredths) {
+  DateTime when;
+  when.year = fields.tm_year + 1900;
+  when.month = fields.tm_mon + 1;
+  when.day = fields.tm_mday;
+  when.hour = fields.tm_hour;
+  when.minute = fields.tm_min;
+  when.second = std::min(fields.tm_sec, 59);
+  when.hundredths = hundredths;
+  return when;
+}
 
 bool valid_date_time(const DateTime& when) {
   if (when.year < kFirstYear || when.year > kLastYear) return false;

@@ -3,6 +3,8 @@
 // installed backend (platform/host/host_clock.hpp has the host clock itself).
 #pragma once
 
+#include <ctime>
+
 #include "platform/pc.hpp"
 
 namespace zam::platform {
@@ -21,6 +23,11 @@ struct DateTime {
 inline constexpr int kClockOk = 0;
 inline constexpr int kClockRefused = 5;   // access denied: no right to set the clock
 inline constexpr int kClockInvalid = 13;  // invalid data: no such date or time
+
+// The calendar fields as the C library keeps them (tm_isdst -1: let it tell),
+// and back (a leap second reads as :59; hundredths are not in a tm).
+std::tm to_tm(const DateTime& when);
+DateTime from_tm(const std::tm& fields, int hundredths);
 
 // True when the fields name a real date 1980..2099 and a time of day.
 bool valid_date_time(const DateTime& when);

@@ -19,19 +19,32 @@ constexpr std::string_view kCondensed = "condensed";
 // Names of the single control codes; an empty name is left out silently.
 std::string_view control_name(std::uint8_t b) {
   switch (b) {
-    case 0: return "";
-    case 7: return "bell";
-    case 8: return "backspace";
-    case 11: return "vertical tab";
-    case 14: return "double wide";
-    case 15: return kCondensed;
-    case 17: return "printer on";
-    case 18: return kNormalPrint;
-    case 19: return "printer off";
-    case 20: return "double wide off";
-    case 24: return "cancel line";
-    case 127: return "";
-    default: return "?";
+    case 0:
+      return "";
+    case 7:
+      return "bell";
+    case 8:
+      return "backspace";
+    case 11:
+      return "vertical tab";
+    case 14:
+      return "double wide";
+    case 15:
+      return kCondensed;
+    case 17:
+      return "printer on";
+    case 18:
+      return kNormalPrint;
+    case 19:
+      return "printer off";
+    case 20:
+      return "double wide off";
+    case 24:
+      return "cancel line";
+    case 127:
+      return "";
+    default:
+      return "?";
   }
 }
 
@@ -43,7 +56,9 @@ bool takes_one_byte(std::uint8_t command) {
 
 // Epson bit-image commands followed by a count n1 n2 and that many data bytes
 // (ESC * takes a mode byte first).
-bool takes_block(std::uint8_t command) { return command == 'K' || command == 'L' || command == 'Y' || command == 'Z'; }
+bool takes_block(std::uint8_t command) {
+  return command == 'K' || command == 'L' || command == 'Y' || command == 'Z';
+}
 
 std::string hex(std::uint8_t b) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
@@ -148,9 +163,14 @@ void PrintoutPages::byte(std::uint8_t b) {
   const bool after_cr = after_cr_;
   after_cr_ = false;
   switch (state_) {
-    case State::kText: break;
-    case State::kEsc: escape_start(b); return;
-    case State::kPcl: pcl(b); return;
+    case State::kText:
+      break;
+    case State::kEsc:
+      escape_start(b);
+      return;
+    case State::kPcl:
+      pcl(b);
+      return;
     case State::kPclData:
     case State::kEscBlock:
       if (--count_ <= 0) state_ = State::kText;
@@ -192,7 +212,9 @@ void PrintoutPages::byte(std::uint8_t b) {
 
 void PrintoutPages::control(std::uint8_t b) {
   switch (b) {
-    case 12: page_end(); return;
+    case 12:
+      page_end();
+      return;
     case 9: {
       const int spaces = kTabStop - column_ % kTabStop;
       text(std::string(static_cast<std::size_t>(spaces), ' '), spaces);
@@ -202,7 +224,8 @@ void PrintoutPages::control(std::uint8_t b) {
       state_ = State::kEsc;
       escape_.clear();
       return;
-    default: break;
+    default:
+      break;
   }
   const std::string_view known = control_name(b);
   name(known == "?" ? hex(b) : std::string(known));
@@ -257,7 +280,8 @@ void PrintoutPages::pcl(std::uint8_t b) {
       // The value before W counts the data bytes that follow (fonts, raster rows).
       std::size_t start = sequence.size() - 1;
       while (start > 0 && sequence[start - 1] >= '0' && sequence[start - 1] <= '9') --start;
-      for (std::size_t k = start; k + 1 < sequence.size() && data < (1L << 30); ++k) data = data * 10 + (sequence[k] - '0');
+      for (std::size_t k = start; k + 1 < sequence.size() && data < (1L << 30); ++k)
+        data = data * 10 + (sequence[k] - '0');
     }
     if (sequence == "&l0H") {
       state_ = State::kText;

@@ -46,14 +46,14 @@ class PrintoutPages {
   bool name_codes_;
   State state_ = State::kText;
   bool after_cr_ = false;
-  int column_ = 0;          // paper column of the current line, from 0
+  int column_ = 0;  // paper column of the current line, from 0
   int pages_ = 0;
   bool page_open_ = false;  // its heading is out
   bool page_printed_ = false;
-  std::string pending_;     // what the current page holds before its heading is out
+  std::string pending_;  // what the current page holds before its heading is out
   std::string out_;
-  std::string escape_;      // the escape sequence so far (after ESC)
-  long count_ = 0;          // parameter or data bytes still to come
+  std::string escape_;  // the escape sequence so far (after ESC)
+  long count_ = 0;      // parameter or data bytes still to come
   std::uint8_t command_ = 0;
 };
 

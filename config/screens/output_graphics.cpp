@@ -19,7 +19,9 @@ constexpr char kTripleBar = '\xF0';   // 240
 constexpr int kSampleWidth = 28;
 constexpr int kPanelAttr = 112;
 
-std::string run(char c, int n = kSampleWidth) { return std::string(static_cast<std::size_t>(n), c); }
+std::string run(char c, int n = kSampleWidth) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
 
 void warning_page() {
   platform::console_color(15, 1);
@@ -84,8 +86,12 @@ void GRAPHICS_SCREEN() {
     char right;
   };
   constexpr Choice kChoices[] = {
-      {'A', kSingleLine, kShade, kShade}, {'B', kSingleLine, kBlock, kBlock}, {'C', kSingleLine, kTripleBar, kTripleBar},
-      {'D', '-', ':', ':'},              {'E', '-', '<', '>'},              {'F', '-', '|', '|'},
+      {'A', kSingleLine, kShade, kShade},
+      {'B', kSingleLine, kBlock, kBlock},
+      {'C', kSingleLine, kTripleBar, kTripleBar},
+      {'D', '-', ':', ':'},
+      {'E', '-', '<', '>'},
+      {'F', '-', '|', '|'},
       {'X', '=', ' ', ' '},
   };
   for (const Choice& choice : kChoices) {

@@ -57,7 +57,9 @@ void LETTERHEAD_SCREEN() {
     int exit_code = 0;
     ui::FIELD_INPUT(start_line, 2, 21, 57, kDigitsOnly, 0, ui::kAttrNormal, exit_code);
     const auto first = start_line.find_first_not_of(' ');
-    start_line = first == std::string::npos ? std::string() : start_line.substr(first, start_line.find_last_not_of(' ') - first + 1);
+    start_line = first == std::string::npos
+                     ? std::string()
+                     : start_line.substr(first, start_line.find_last_not_of(' ') - first + 1);
     const int line = output_field_number(start_line);
     if (line >= 1 && line <= kLastStartLine) return;
     ui::SOUND_INVALID();

@@ -26,7 +26,8 @@ constexpr int kLastLineTitleColumn = 19;
 constexpr int kNotPrintedRow = 20;  // over the message box of rows 19 to 21
 
 const std::string kRule = std::string(kIndent) + std::string(70, '-');
-constexpr std::string_view kColumnHeading = "     NAME OF SETTING                         :     CURRENT SETTING";
+constexpr std::string_view kColumnHeading =
+    "     NAME OF SETTING                         :     CURRENT SETTING";
 
 std::string without_trailing_blanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
@@ -46,7 +47,9 @@ std::string label(std::string_view name, int width) {
   return text + ": ";
 }
 
-std::string numbered(std::string_view name, int n) { return std::string(name) + std::to_string(n); }
+std::string numbered(std::string_view name, int n) {
+  return std::string(name) + std::to_string(n);
+}
 
 std::string two_digits(int n) {
   std::string text = std::to_string(n);
@@ -65,7 +68,9 @@ class Printout {
     bytes_ += kLineEnd;
   }
   void blank() { line(""); }
-  void at_column(int column, std::string_view text) { line(std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text)); }
+  void at_column(int column, std::string_view text) {
+    line(std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text));
+  }
   void setting(std::string_view name, std::string_view value, int width = kSettingLabelWidth) {
     line(label(name, width) + std::string(value));
   }
@@ -91,7 +96,8 @@ std::string settings_list(const platform::DateTime& today, const printing::Print
   p.blank();
   p.head();
   for (int n = 1; n <= 11; ++n) {
-    p.setting(numbered("SALE CATEGORY #", n) + " ", without_trailing_blanks(SETTING(SALE_CATEGORY_1 + n - 1)));
+    p.setting(numbered("SALE CATEGORY #", n) + " ",
+              without_trailing_blanks(SETTING(SALE_CATEGORY_1 + n - 1)));
   }
   p.setting("SALE CATEGORY #12 ", without_trailing_blanks(SETTING(SALE_CATEGORY_12)));
   p.blank();
@@ -103,10 +109,11 @@ std::string settings_list(const platform::DateTime& today, const printing::Print
     p.setting(numbered("PRIMARY SALES TAX % ON SALE CATEGORY #", n),
               without_trailing_blanks(SETTING(PRIMARY_RATE_1 + n - 1)), kTaxLabelWidth);
   }
-  p.setting("PRIMARY SALES TAX % ON SECONDARY TAX", without_trailing_blanks(SETTING(PRIMARY_RATE_ON_SECONDARY)),
-            kTaxLabelWidth);
+  p.setting("PRIMARY SALES TAX % ON SECONDARY TAX",
+            without_trailing_blanks(SETTING(PRIMARY_RATE_ON_SECONDARY)), kTaxLabelWidth);
   p.blank();
-  for (int n = 1; n <= 10; ++n) p.setting(numbered("TERMS & CONDITIONS #", n) + " ", SETTING(TERMS_1 + n - 1));
+  for (int n = 1; n <= 10; ++n)
+    p.setting(numbered("TERMS & CONDITIONS #", n) + " ", SETTING(TERMS_1 + n - 1));
   p.blank();
   p.setting("PRINTED OUTPUT WILL BE SENT TO", SETTING(OUTPUT_DEVICE));
   p.setting("HORIZONTAL LINE CHARACTER ", SETTING(LINE_CHAR));
@@ -138,8 +145,10 @@ std::string settings_list(const platform::DateTime& today, const printing::Print
   }
   p.blank();
   // The pound and yen signs are the printer's characters 156 and 157.
-  p.setting("CURRENCY SYMBOL", SETTING(CURRENCY_SYMBOL) + "   ($, \x9C, \x9D, Etc.    ? = No Symbol)", kTextLabelWidth);
-  p.setting("FRACTION SYMBOL", SETTING(FRACTION_SYMBOL) + "   (Dec/Comma = 1,111.11 or 1.111,11)", kTextLabelWidth);
+  p.setting("CURRENCY SYMBOL", SETTING(CURRENCY_SYMBOL) + "   ($, \x9C, \x9D, Etc.    ? = No Symbol)",
+            kTextLabelWidth);
+  p.setting("FRACTION SYMBOL", SETTING(FRACTION_SYMBOL) + "   (Dec/Comma = 1,111.11 or 1.111,11)",
+            kTextLabelWidth);
   p.blank();
   p.setting("DATE FORMAT", SETTING(DATE_FORMAT) + "   (YY/MM/DD, DD/MM/YY, MM/DD/YY)", kTextLabelWidth);
   p.setting("12 OR 24 HOUR CLOCK", SETTING(CLOCK_FORMAT) + "   (eg:  1:16pm  OR  13:16)", kTextLabelWidth);
@@ -157,10 +166,13 @@ void PRINT_SETTINGS() {
   ui::SHOW_MESSAGE_BOX(" PRINTING CURRENT PROGRAM SETTINGS");
   platform::show_cursor(false);
 
-  // Only a laser printer is waited for here, and the user may give up there.
+  // The codes for the printer type (a laser printer is woken first), then the
+  // printer-ready wait; where the user gives up nothing is printed.
   ui::EXIT_KEY = ui::kExitNone;
   printing::SET_PRINTER_CODES(SETTING(LPT1_TYPE));
   if (ui::EXIT_KEY == ui::kExitF1) return;
+  printing::WAIT_PRINTER_READY();
+  if (ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return;
 
   if (printing::send_printout(settings_list(platform::current_date_time(), printing::printer_codes())) != 0) {
     printing::SHOW_NOT_PRINTED(kNotPrintedRow);

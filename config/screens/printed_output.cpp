@@ -73,7 +73,8 @@ void draw_main_screen() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 4, 18, 77, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("TYPES OF PRINTED OUTPUT" + std::string(34, ' ') + "SETTINGS", 4, kNameColumn, ui::kAttrNormal, 0);
+  ui::QOX_DISP_AT("TYPES OF PRINTED OUTPUT" + std::string(34, ' ') + "SETTINGS", 4, kNameColumn,
+                  ui::kAttrNormal, 0);
   for (const Item* item : {&kComment, &kDoubleWide, &kEnvelope, &kGraphics, &kBottomLine, &kLetterhead,
                            &kTelephone, &kRedirect, &kFormfeed}) {
     show_item(*item);
@@ -126,7 +127,9 @@ Next act_on_key() {
     case 'D':
     case 'T': {
       const Item& item = key == 'C' ? kComment : key == 'D' ? kDoubleWide : kTelephone;
-      std::string& value = SETTING(key == 'C' ? CENTER_COMMENTS : key == 'D' ? DOUBLE_WIDE_HEADINGS : PRINT_TELEPHONE);
+      std::string& value = SETTING(key == 'C'   ? CENTER_COMMENTS
+                                   : key == 'D' ? DOUBLE_WIDE_HEADINGS
+                                                : PRINT_TELEPHONE);
       if (!toggled(value, key == 'T' ? "YES" : "NO")) return Next::kRedraw;
       show_yes_no(item, value);
       return Next::kPrompt;
@@ -152,11 +155,20 @@ Next act_on_key() {
     case 'M':
       ui::SOUND_INVALID();
       return Next::kRedraw;
-    case 'G': GRAPHICS_SCREEN(); return Next::kRedraw;
-    case 'L': LETTERHEAD_SCREEN(); return Next::kRedraw;
-    case 'E': ENVELOPE_SCREEN(); return Next::kRedraw;
-    case 'B': BOTTOM_LINE_SCREEN(); return Next::kRedraw;
-    default: return Next::kRedraw;
+    case 'G':
+      GRAPHICS_SCREEN();
+      return Next::kRedraw;
+    case 'L':
+      LETTERHEAD_SCREEN();
+      return Next::kRedraw;
+    case 'E':
+      ENVELOPE_SCREEN();
+      return Next::kRedraw;
+    case 'B':
+      BOTTOM_LINE_SCREEN();
+      return Next::kRedraw;
+    default:
+      return Next::kRedraw;
   }
 }
 

@@ -25,7 +25,7 @@ void centred(std::string_view text, int row, int attribute, int cursor_flag = 0)
 
 // The rows of one printer's question, from `top` (LPT1 at row 4, LPT2 at row 14).
 struct PortRows {
-  std::string_view port;        // "LPT1" or "LPT2"
+  std::string_view port;  // "LPT1" or "LPT2"
   std::string_view title;
   int top;
   std::string_view keep_before;  // around "(To Keep Current Setting: '...' - Press ENTER)"
@@ -43,7 +43,8 @@ bool ask_printer_type(const PortRows& rows, int setting) {
   centred(rows.title, rows.top, ui::kAttrNormal);
   centred("DOT MATRIX PRINTER - Epson RX/FX Or IBM Proprinter Or Compatible", rows.top + 1, ui::kAttrField);
   centred("LASER PRINTER      - Hewlett Packard Or HP 'PCL' Compatible     ", rows.top + 2, ui::kAttrField);
-  centred("NONE - NO PRINTER  - No Printer Is Connected To " + port + ":           ", rows.top + 3, ui::kAttrField);
+  centred("NONE - NO PRINTER  - No Printer Is Connected To " + port + ":           ", rows.top + 3,
+          ui::kAttrField);
   centred(std::string(rows.keep_before) + "(To Keep Current Setting: '" + type + "' - Press ENTER)" +
               std::string(rows.keep_after),
           rows.top + 6, ui::kAttrGrey);
@@ -51,7 +52,8 @@ bool ask_printer_type(const PortRows& rows, int setting) {
 
   ui::GET_KEY_FROM("LDN\r");
   if (setting == LPT1_TYPE) centred(std::string(kRuleWidth, kDoubleLine), 12, ui::kAttrFrame);
-  if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return false;
+  if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10)
+    return false;
 
   const std::string prefix = port + ": = ";
   if (ui::ANSWER_KEY == "L") type = prefix + "LASER";

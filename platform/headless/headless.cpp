@@ -24,24 +24,11 @@ std::size_t printer_index(int n) {
 // Adds whole seconds to a date and time (the calendar through timegm, which
 // does no time zone work).
 platform::DateTime add_seconds(const platform::DateTime& start, long seconds) {
-  std::tm t{};
-  t.tm_year = start.year - 1900;
-  t.tm_mon = start.month - 1;
-  t.tm_mday = start.day;
-  t.tm_hour = start.hour;
-  t.tm_min = start.minute;
-  t.tm_sec = start.second;
-  const std::time_t moved = timegm(&t) + seconds;
+  std::tm fields = platform::to_tm(start);
+  const std::time_t moved = timegm(&fields) + seconds;
   std::tm out{};
   gmtime_r(&moved, &out);
-  platform::DateTime result = start;
-  result.year = out.tm_year + 1900;
-  result.month = out.tm_mon + 1;
-  result.day = out.tm_mday;
-  result.hour = out.tm_hour;
-  result.minute = out.tm_min;
-  result.second = out.tm_sec;
-  return result;
+  return platform::from_tm(out, start.hundredths);
 }
 
 }  // namespace

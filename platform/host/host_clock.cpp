@@ -1,7 +1,6 @@
 // The host clock: what the real backends read, and set when HOST.CNF allows it.
 #include "platform/host/host_clock.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -26,28 +25,13 @@ DateTime host_date_time() {
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
   localtime_r(&now.tv_sec, &local);
-  DateTime result;
-  result.year = local.tm_year + 1900;
-  result.month = local.tm_mon + 1;
-  result.day = local.tm_mday;
-  result.hour = local.tm_hour;
-  result.minute = local.tm_min;
-  result.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
-  result.hundredths = static_cast<int>(now.tv_nsec / kNanosPerHundredth);
-  return result;
+  return from_tm(local, static_cast<int>(now.tv_nsec / kNanosPerHundredth));
 }
 
 int set_host_date_time(const DateTime& when) {
   if (!host_config().set_clock) return kClockRefused;
   if (!valid_date_time(when)) return kClockInvalid;
-  std::tm local{};
-  local.tm_year = when.year - 1900;
-  local.tm_mon = when.month - 1;
-  local.tm_mday = when.day;
-  local.tm_hour = when.hour;
-  local.tm_min = when.minute;
-  local.tm_sec = when.second;
-  local.tm_isdst = -1;
+  std::tm local = to_tm(when);
   const std::time_t seconds = std::mktime(&local);
   if (seconds == static_cast<std::time_t>(-1)) return kClockInvalid;
   const timespec target{seconds, when.hundredths * kNanosPerHundredth};

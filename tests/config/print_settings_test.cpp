@@ -9,8 +9,8 @@
 
 #include "config/menu_choices.hpp"
 #include "config/screens/screens.hpp"
-#include "printing/printer_codes.hpp"
 #include "platform/cp437.hpp"
+#include "printing/printer_codes.hpp"
 #include "printing/printout.hpp"
 #include "printing/printout_pages.hpp"
 #include "tests/config/package_fixture.hpp"
@@ -139,7 +139,8 @@ class PrintSettingsTest : public PackageTest {
     pc().set_date_time({2025, 1, 5, 9, 0, 0, 0});
   }
   void map_lpt1(const std::string& mapping) {
-    platform::set_host_config(platform::parse_host_config("SET_CLOCK = NO\nLPT1 = " + mapping + "\n", dir_.string()));
+    platform::set_host_config(
+        platform::parse_host_config("SET_CLOCK = NO\nLPT1 = " + mapping + "\n", dir_.string()));
   }
   std::string printed() { return read_file("LPT1.PRN"); }
   static bool shows(int row, std::string_view text) {
@@ -207,7 +208,8 @@ TEST_F(PrintSettingsTest, LaserGetsItsStartupStringAndCodes) {
   want[0] = "\x1B(s10H";
   want[54] = "\x1B&l0H";
   want.back() = "\x1B&l0H";
-  EXPECT_EQ(printed(), std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin) + joined(want));
+  EXPECT_EQ(printed(),
+            std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin) + joined(want));
 }
 
 TEST_F(PrintSettingsTest, GivingUpOnALaserThatIsNotReadyPrintsNothing) {
@@ -245,16 +247,19 @@ TEST_F(PrintSettingsTest, ZamLptShowsTheTwoPagesWithTheirGlyphs) {
   EXPECT_NE(run.out.find("SYMBOL.....: $   ($, \u00A3, \u00A5, Etc."), std::string::npos);
 }
 
-// Printers that take nothing: a full disk or device, a folder that is not
-// there, a print queue that refuses the job, no printer at all.
+// Printers that report ready but take nothing: a full device, a print queue
+// that accepts requests but refuses the job.
 class FailingPrinter : public PrintSettingsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
   std::string mapping = GetParam();
   const std::string path = std::getenv("PATH");
   if (mapping == "CUPS:") {
-    // A stand-in for the print queue's submit command that refuses every job.
+    // Stand-ins for the print queue's commands: the queue accepts requests,
+    // and refuses every job.
+    write_file("lpstat", "#!/bin/sh\necho \"office accepting requests since today\"\n");
     write_file("lp", "#!/bin/sh\ncat >/dev/null\nexit 1\n");
+    fs::permissions("lpstat", fs::perms::owner_all);
     fs::permissions("lp", fs::perms::owner_all);
     setenv("PATH", (dir_.string() + ":" + path).c_str(), 1);
     mapping += "office";
@@ -276,9 +281,46 @@ TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
   EXPECT_TRUE(shows(20, "PRINTING CURRENT PROGRAM SETTINGS"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter,
-                         ::testing::Values("DEVICE:/dev/full", "FILE:no-such-folder/LPT1.PRN", "CUPS:",
-                                           "NONE"));
+INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter, ::testing::Values("DEVICE:/dev/full", "CUPS:"));
+
+// Printers that are not ready (a folder that is not there, no printer at all):
+// the not-ready question comes before anything is sent; Y or N asks again,
+// Esc, F1 or F10 give up and nothing is printed.
+class NotReadyPrinter : public PrintSettingsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NotReadyPrinter, AskedBeforeAnythingIsSent) {
+  map_lpt1(GetParam());
+  for (const platform::Key give_up :
+       {platform::keys::kEsc, platform::keys::function_key(1), platform::keys::function_key(10)}) {
+    pc().clear_tones();
+    key(platform::keys::kEnter);
+    type("Y");
+    key(give_up);
+    PRINT_SETTINGS();
+    EXPECT_EQ(pc().keys_left(), 0u);
+    EXPECT_TRUE(played_alarm());
+    EXPECT_FALSE(shows(20, std::string(printing::kNotPrintedMessage)));
+  }
+  EXPECT_FALSE(exists("LPT1.PRN"));
+  EXPECT_FALSE(exists("no-such-folder"));
+
+  key(platform::keys::kEnter);
+  EXPECT_THROW(PRINT_SETTINGS(), headless::ScriptExhausted);
+  EXPECT_TRUE(shows(24, "PRINTER LPT1: IS NOT READY:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, NotReadyPrinter,
+                         ::testing::Values("FILE:no-such-folder/LPT1.PRN", "NONE"));
+
+TEST_F(PrintSettingsTest, ADotMatrixPrinterThatIsOffIsWaitedFor) {
+  pc().set_printer_ready(1, false);
+  key(platform::keys::kEnter);
+  key(platform::keys::function_key(1));  // at the not-ready question
+  PRINT_SETTINGS();
+  EXPECT_EQ(pc().printer_bytes(1), "");
+  EXPECT_EQ(printing::printer_codes().page_eject, "\x0C");  // the codes are set all the same
+  EXPECT_EQ(pc().keys_left(), 0u);
+}
 
 }  // namespace
 }  // namespace zam::config::testing

@@ -74,7 +74,8 @@ TEST_F(PrintedOutputTest, MainScreenCellForCell) {
     expect_cells(row.row, 69, row.value, 15);
   }
   expect_cells(13, 8, "PRINT REDIRECT-", 14);
-  expect_cells(13, 25, std::string("Printed Output Will Be Sent To:..........   ").substr(0, 31), 7);  // dots from 56
+  expect_cells(13, 25, std::string("Printed Output Will Be Sent To:..........   ").substr(0, 31),
+               7);  // dots from 56
   expect_cells(13, 56, std::string(5, '.'), 7);
   expect_cells(13, 61, "DISK FILES", 15);
   expect_centred(16, "Enter The 1st 'LETTER' Of Your Selection: ", 15);
@@ -99,12 +100,14 @@ struct Script {
   std::vector<std::pair<int, std::string>> before;
   Keys keys;  // the script of the whole screen, ending it
   std::vector<std::pair<int, std::string>> after;
-  int invalid = 0;           // refused keys and entries
-  int shown_row = 0;         // a main screen row whose value is checked at the end
-  std::string shown = "";    // the value at column 69 there
+  int invalid = 0;         // refused keys and entries
+  int shown_row = 0;       // a main screen row whose value is checked at the end
+  std::string shown = "";  // the value at column 69 there
 };
 
-void PrintTo(const Script& script, std::ostream* out) { *out << script.name; }
+void PrintTo(const Script& script, std::ostream* out) {
+  *out << script.name;
+}
 
 class PrintedOutputScripts : public PrintedOutputTest, public ::testing::WithParamInterface<Script> {};
 
@@ -124,17 +127,32 @@ const Script kScripts[] = {
     {"CommentOnEmpty", {{CENTER_COMMENTS, ""}}, typed("c") + kF1, {{CENTER_COMMENTS, "YES"}}, 0, 6, "YES"},
     {"CommentTwice", {}, typed("CC") + kF1, {{CENTER_COMMENTS, "NO"}}, 0, 6, "NO "},
     {"DoubleWide", {}, typed("d") + kF10, {{DOUBLE_WIDE_HEADINGS, "YES"}}},
-    {"DoubleWideUnknownValue", {{DOUBLE_WIDE_HEADINGS, "MAYBE"}}, typed("D") + kF1, {{DOUBLE_WIDE_HEADINGS, "MAYBE"}}},
+    {"DoubleWideUnknownValue",
+     {{DOUBLE_WIDE_HEADINGS, "MAYBE"}},
+     typed("D") + kF1,
+     {{DOUBLE_WIDE_HEADINGS, "MAYBE"}}},
     {"TelephoneOnEmpty", {{PRINT_TELEPHONE, ""}}, typed("T") + kF1, {{PRINT_TELEPHONE, "NO"}}, 0, 12, "NO "},
     {"TelephoneYes", {}, typed("T") + kF1, {{PRINT_TELEPHONE, "NO"}}},
     // Formfeed: off without a question, on always with a page length 60-66.
-    {"FormfeedOff", {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "62"}}, typed("F") + kF1,
-     {{SIMULATED_FORMFEED, "NO"}, {PAGE_LENGTH, "62"}}, 0, 14, "NO "},
-    {"FormfeedOnKeepsLength", {}, typed("F") + kEnter + kF1, {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "66"}}, 0, 14,
+    {"FormfeedOff",
+     {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "62"}},
+     typed("F") + kF1,
+     {{SIMULATED_FORMFEED, "NO"}, {PAGE_LENGTH, "62"}},
+     0,
+     14,
+     "NO "},
+    {"FormfeedOnKeepsLength",
+     {},
+     typed("F") + kEnter + kF1,
+     {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "66"}},
+     0,
+     14,
      "YES"},
-    {"FormfeedOnLimits", {{SIMULATED_FORMFEED, ""}}, typed("F") + kRubOut2 + typed("59") + kEnter + typed("67") + kEnter +
-                                                      typed("60") + kEnter + kF1,
-     {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "60"}}, 2},
+    {"FormfeedOnLimits",
+     {{SIMULATED_FORMFEED, ""}},
+     typed("F") + kRubOut2 + typed("59") + kEnter + typed("67") + kEnter + typed("60") + kEnter + kF1,
+     {{SIMULATED_FORMFEED, "YES"}, {PAGE_LENGTH, "60"}},
+     2},
     {"FormfeedUnknownValue", {{SIMULATED_FORMFEED, "yes"}}, typed("F") + kF1, {{SIMULATED_FORMFEED, "yes"}}},
     // Print redirect cycle.
     {"RedirectFromEmpty", {{OUTPUT_DEVICE, ""}}, typed("P") + kF1, {{OUTPUT_DEVICE, "PRINTER LPT1"}}},
@@ -144,36 +162,87 @@ const Script kScripts[] = {
     // M and refused keys sound; Esc redraws the screen instead of leaving it.
     {"MAndOtherKeys", {}, typed("MZ") + kEsc + kF1, {{CENTER_COMMENTS, "NO"}}, 2},
     // Graphics.
-    {"GraphicsA", {}, typed("GCA") + kF1, {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xB1"}, {RIGHT_FILLER, "\xB1"}}, 0, 9,
+    {"GraphicsA",
+     {},
+     typed("GCA") + kF1,
+     {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xB1"}, {RIGHT_FILLER, "\xB1"}},
+     0,
+     9,
      "YES"},
-    {"GraphicsB", {}, typed("GCb") + kF1, {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xDB"}, {RIGHT_FILLER, "\xDB"}}},
-    {"GraphicsC", {}, typed("GCC") + kF1, {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xF0"}, {RIGHT_FILLER, "\xF0"}}},
-    {"GraphicsE", {}, typed("GCE") + kF1, {{LINE_CHAR, "-"}, {LEFT_FILLER, "<"}, {RIGHT_FILLER, ">"}}, 0, 9, "NO "},
-    {"GraphicsXAfterF", {}, typed("GCF") + typed("GCX") + kF1, {{LINE_CHAR, "="}, {LEFT_FILLER, " "}, {RIGHT_FILLER, " "}}},
+    {"GraphicsB",
+     {},
+     typed("GCb") + kF1,
+     {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xDB"}, {RIGHT_FILLER, "\xDB"}}},
+    {"GraphicsC",
+     {},
+     typed("GCC") + kF1,
+     {{LINE_CHAR, "\xC4"}, {LEFT_FILLER, "\xF0"}, {RIGHT_FILLER, "\xF0"}}},
+    {"GraphicsE",
+     {},
+     typed("GCE") + kF1,
+     {{LINE_CHAR, "-"}, {LEFT_FILLER, "<"}, {RIGHT_FILLER, ">"}},
+     0,
+     9,
+     "NO "},
+    {"GraphicsXAfterF",
+     {},
+     typed("GCF") + typed("GCX") + kF1,
+     {{LINE_CHAR, "="}, {LEFT_FILLER, " "}, {RIGHT_FILLER, " "}}},
     {"GraphicsQuit", {}, typed("GQ") + kF1, {{LINE_CHAR, "="}}},
     {"GraphicsEscGoesOnF1Stops", {}, typed("G") + kEsc + kF1 + typed("G") + kF1 + kF1, {{LINE_CHAR, "="}}},
     // Letterhead.
-    {"PlainPaper", {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "9"}}, typed("LA") + kF1,
-     {{USE_LETTERHEADS, "YES"}, {INVOICE_START_LINE, "0"}}, 0, 11, "NO "},
-    {"StationeryLimits", {}, typed("LB") + kEnter + typed("0") + kEnter + typed("16") + kEnter + typed("15") + kEnter + kF1,
-     {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "15"}}, 3, 11, "YES"},
-    {"StationeryFirstLine", {}, typed("LB1") + kEnter + kF1, {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "1"}}},
+    {"PlainPaper",
+     {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "9"}},
+     typed("LA") + kF1,
+     {{USE_LETTERHEADS, "YES"}, {INVOICE_START_LINE, "0"}},
+     0,
+     11,
+     "NO "},
+    {"StationeryLimits",
+     {},
+     typed("LB") + kEnter + typed("0") + kEnter + typed("16") + kEnter + typed("15") + kEnter + kF1,
+     {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "15"}},
+     3,
+     11,
+     "YES"},
+    {"StationeryFirstLine",
+     {},
+     typed("LB1") + kEnter + kF1,
+     {{USE_LETTERHEADS, "NO "}, {INVOICE_START_LINE, "1"}}},
     {"LetterheadEsc", {}, typed("L") + kEsc + kF1, {{USE_LETTERHEADS, "YES"}, {INVOICE_START_LINE, "0"}}},
     // Envelope.
     {"Labels", {{ADDRESS_TAB, "30"}}, typed("EB") + kF1, {{ADDRESS_TAB, "1"}}, 0, 8, "NO "},
-    {"EnvelopeEmptyTab", {{ADDRESS_TAB, "30"}}, typed("EA") + kEnter + kF1, {{ADDRESS_TAB, "1"}}, 0, 8, "NO "},
-    {"EnvelopeLimits", {}, typed("EA0") + kEnter + typed("46") + kEnter + typed("45") + kEnter + kF1,
-     {{ADDRESS_TAB, "45"}}, 2, 8, "YES"},
+    {"EnvelopeEmptyTab",
+     {{ADDRESS_TAB, "30"}},
+     typed("EA") + kEnter + kF1,
+     {{ADDRESS_TAB, "1"}},
+     0,
+     8,
+     "NO "},
+    {"EnvelopeLimits",
+     {},
+     typed("EA0") + kEnter + typed("46") + kEnter + typed("45") + kEnter + kF1,
+     {{ADDRESS_TAB, "45"}},
+     2,
+     8,
+     "YES"},
     {"EnvelopeTabWithoutZero", {}, typed("EA05") + kEnter + kF1, {{ADDRESS_TAB, "5"}}, 0, 8, "YES"},
     {"EnvelopeF10", {}, typed("E") + kF10 + kF1, {{ADDRESS_TAB, "1"}}},
     // Bottom line: stored without its trailing blanks, whatever key ends it.
-    {"BottomLine", {{INVOICE_LAST_LINE, "AB"}}, typed("B") + kRubOut2 + typed("Thank you  ") + kF1 + kF1,
+    {"BottomLine",
+     {{INVOICE_LAST_LINE, "AB"}},
+     typed("B") + kRubOut2 + typed("Thank you  ") + kF1 + kF1,
      {{INVOICE_LAST_LINE, "Thank you"}}},
-    {"BottomLineEmptied", {{INVOICE_LAST_LINE, "AB"}}, typed("B") + kRubOut2 + kEnter + kF1, {{INVOICE_LAST_LINE, ""}}},
+    {"BottomLineEmptied",
+     {{INVOICE_LAST_LINE, "AB"}},
+     typed("B") + kRubOut2 + kEnter + kF1,
+     {{INVOICE_LAST_LINE, ""}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, PrintedOutputScripts, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Script>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PrintedOutputTest, SubScreensShowTheirTexts) {
   push(typed("F"));
@@ -186,8 +255,10 @@ TEST_F(PrintedOutputTest, SubScreensShowTheirTexts) {
   push(typed("GC"));
   EXPECT_THROW(PRINTED_OUTPUT_SETTINGS(), headless::ScriptExhausted);
   expect_centred(6, "MAKE YOUR SELECTION (A/B/C/D/E/F/X): ", 15);
-  expect_centred(13, "A - " + std::string(28, '\xB1') + std::string(10, ' ') + "D - " + std::string(28, ':'), 112);
-  expect_centred(22, "    " + std::string(28, '\xC4') + std::string(10, ' ') + "    " + std::string(28, '-'), 112);
+  expect_centred(13, "A - " + std::string(28, '\xB1') + std::string(10, ' ') + "D - " + std::string(28, ':'),
+                 112);
+  expect_centred(22, "    " + std::string(28, '\xC4') + std::string(10, ' ') + "    " + std::string(28, '-'),
+                 112);
 
   push(typed("LB"));
   EXPECT_THROW(PRINTED_OUTPUT_SETTINGS(), headless::ScriptExhausted);

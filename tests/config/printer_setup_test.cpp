@@ -47,7 +47,8 @@ TEST_F(PrinterSetupTest, OnePrinterAskedThenConfirmed) {
   EXPECT_EQ(SETTING(LPT1_TYPE), "LPT1: = LASER");
   expect_centred(12, std::string(71, '\xCD'), 63);
   expect_centred(10, "Current Setting Is: LPT1: = LASER", 15);
-  EXPECT_EQ(row_bytes(9).find_first_not_of(' ', 3), 76u);  // the question has gone: blanks up to the box side in column 77
+  EXPECT_EQ(row_bytes(9).find_first_not_of(' ', 3),
+            76u);  // the question has gone: blanks up to the box side in column 77
   expect_centred(17, "Is The Above Entry Okay? (Y/N): ", 15);
 
   // Enter keeps the type, and Enter confirms: the printed output settings follow.

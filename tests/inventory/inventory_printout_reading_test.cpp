@@ -22,7 +22,9 @@ TEST_F(InventoryDataTest, ZamLptShowsTheListPageByPage) {
     printing::reset_printer_codes();
     printing::SET_PRINTER_CODES(type);
     for (int n = 1; n <= 60; ++n) describe(n, "ITEM " + std::to_string(n));
-    describe(56, "CAF\x82 \x9C" "5");
+    describe(56,
+             "CAF\x82 \x9C"
+             "5");
     ASSERT_EQ(PRINT_INVENTORY(), 0);
 
     const auto run = test_support::run_tool("zam-lpt", "show --plain LPT1.PRN", dir_);
@@ -38,7 +40,10 @@ TEST_F(InventoryDataTest, ZamLptShowsTheListPageByPage) {
     EXPECT_LT(item55, page2);
     const std::string header = "\n" + std::string(32, ' ') + "INVENTORY LIST\n\n";
     EXPECT_EQ(out.substr(page2 + printing::PrintoutPages::page_heading(2).size(), header.size()), header);
-    EXPECT_NE(out.find("\n56  : CAF\xC3\xA9 \xC2\xA3" "5-------", page2), std::string::npos);
+    EXPECT_NE(out.find("\n56  : CAF\xC3\xA9 \xC2\xA3"
+                       "5-------",
+                       page2),
+              std::string::npos);
     EXPECT_NE(out.find("\n60  : ITEM 60---", page2), std::string::npos);
     EXPECT_EQ(out.find('\x1B'), std::string::npos);
     EXPECT_EQ(out.find('\x0C'), std::string::npos);

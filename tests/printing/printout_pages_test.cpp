@@ -1,9 +1,9 @@
 // Printer byte streams read back as pages of UTF-8 text.
+#include "printing/printout_pages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "printing/printout_pages.hpp"
 
 namespace zam::printing {
 namespace {
@@ -21,14 +21,17 @@ std::string raw(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-std::string page(int n) { return PrintoutPages::page_heading(n); }
+std::string page(int n) {
+  return PrintoutPages::page_heading(n);
+}
 
 TEST(PrintoutPages, HeadingIsOneTerminalLineWide) {
-  EXPECT_EQ(page(1), "\u2500\u2500 page 1 " + [] {
-    std::string rule;
-    for (int i = 0; i < 70; ++i) rule += "\u2500";
-    return rule;
-  }() + "\n");
+  EXPECT_EQ(
+      page(1), "\u2500\u2500 page 1 " + [] {
+        std::string rule;
+        for (int i = 0; i < 70; ++i) rule += "\u2500";
+        return rule;
+      }() + "\n");
 }
 
 struct Case {
@@ -62,31 +65,46 @@ TEST_P(Streams, ShowAsPages) {
   EXPECT_EQ(pages.take_output(), expand(c.text));
 }
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const Case kCases[] = {
     {"Empty", "", ""},
     {"LinesEndedEveryWay", "a\r\nb\nc\rd", "<P1>a\nb\nc\nd\n"},
     {"CodePageGlyphs", raw("\x9C\x9D \xC4\xCD \xB1\xDB\xF0 \x82"), "<P1>£¥ ─═ ▒█≡ é\n"},
-    {"FormFeedsSplitPagesAndABlankSheetCounts", "one\r\n\x0C\x0Cthree\r\n\x0C\r\n", "<P1>one\n<P2><P3>three\n"},
+    {"FormFeedsSplitPagesAndABlankSheetCounts", "one\r\n\x0C\x0Cthree\r\n\x0C\r\n",
+     "<P1>one\n<P2><P3>three\n"},
     {"NothingPrintedAfterTheLastEjectIsNoPage", "x\x0C\r\n\x12\r\n  \r\n", "<P1>x\n"},
     {"LaserPageEject", "one\x1B&l0Htwo", "<P1>one\n<P2>two\n"},
-    {"DotMatrixCodesNamed", "\x12\r\n\x0F" "small\x0E" "wide\x14\x07", "<P1>[normal print]\n[condensed]small[double wide]wide[double wide off][bell]\n"},
+    {"DotMatrixCodesNamed",
+     "\x12\r\n\x0F"
+     "small\x0E"
+     "wide\x14\x07",
+     "<P1>[normal print]\n[condensed]small[double wide]wide[double wide off][bell]\n"},
     {"LaserCodesNamed", "\x1B(s10H\x1B&k2Sx\x1B&l6D\x1B&a66R\x1B(10U\x1B\x39\x1B&a1R",
      "<P1>[normal print][condensed]x[ESC &l6D][ESC &a66R][ESC (10U][ESC 9][ESC &a1R]\n"},
     {"PclCombinedParametersAndData", "\x1B*b3W\x01\x0C\x02x\x1B&l1o2A", "<P1>[ESC *b3W]x[ESC &l1o2A]\n"},
     {"EpsonParametersAndBitImages", raw("\x1BW\x01w\x1BK\x02\x00\x0C\x0Cz\x1B@"),
      "<P1>[ESC W 0x01]w[ESC K bit image]z[ESC @]\n"},
-    {"OtherControlsInHex", raw("a\x1C\x00\x7F" "b"), "<P1>a[0x1C]b\n"},
+    {"OtherControlsInHex",
+     raw("a\x1C\x00\x7F"
+         "b"),
+     "<P1>a[0x1C]b\n"},
     {"TabsToEveryEighthColumn", "ab\tc\t\td", "<P1>ab      c               d\n"},
     {"EscapeAtTheEnd", "x\x1B", "<P1>x\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Streams, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PrintoutPages, PlainLeavesTheCodesOut) {
-  EXPECT_EQ(shown("\x12\r\nA\x0F" "B\x1B&l6DC\x1B(s10H", false), page(1) + "\nABC\n");
+  EXPECT_EQ(shown("\x12\r\nA\x0F"
+                  "B\x1B&l6DC\x1B(s10H",
+                  false),
+            page(1) + "\nABC\n");
 }
 
 TEST(PrintoutPages, ALongPageWithoutEjectIsShownAsItComes) {

@@ -31,7 +31,8 @@ inline std::string tool_path(const std::string& name) {
 }
 
 // `arguments` are given to the shell as they are (quote paths with shell_quoted).
-inline ToolRun run_tool(const std::string& name, const std::string& arguments, const std::filesystem::path& scratch) {
+inline ToolRun run_tool(const std::string& name, const std::string& arguments,
+                        const std::filesystem::path& scratch) {
   const std::string out = (scratch / "tool.out").string();
   const std::string err = (scratch / "tool.err").string();
   const std::string command =

@@ -1,6 +1,5 @@
 // zam-lpt as a program: usage, and a clear refusal of what it cannot read.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
