@@ -103,13 +103,13 @@ void rename_over(std::string_view finished, std::string_view target, int& status
     status = detail::path_status(finished_path, errno);
     return;
   }
-  const int sync_error = ::fsync(fd) != 0 ? errno : 0;
+  const int sync_error = detail::counted_fsync(fd) != 0 ? errno : 0;
   detail::close_fd(fd);
   if (sync_error != 0 && sync_error != EINVAL && sync_error != EROFS) {
     status = status_from_errno(sync_error);
     return;
   }
-  if (std::rename(finished_path.c_str(), target_path.c_str()) != 0) {
+  if (detail::counted_rename(finished_path.c_str(), target_path.c_str()) != 0) {
     status = errno == ENOENT ? kPathNotFound : status_from_errno(errno);
     return;
   }
