@@ -321,6 +321,7 @@ void InsuranceRetrieval::drop_copy() {
 
 int InsuranceRetrieval::fetch(char drive_letter) {
   drop_copy();
+  drive_letter_ = drive_letter;
   Handle in;
   std::int64_t size = 0;
   int status = in.open_for_reading(insurance_backup_name(drive_letter), size);
@@ -345,7 +346,9 @@ int InsuranceRetrieval::install() {
   if (status == files::kOk) status = install_work_file();
   drop_copy();
   if (status != files::kOk) return failed(status);
-  // DATA.FIL is the retrieved one now; the local backup it came through goes.
+  // DATA.FIL is the retrieved one now; the local backup it came through goes,
+  // but never the insurance backup itself.
+  if (files::same_file(kLocalBackupFile, insurance_backup_name(drive_letter_))) return files::kOk;
   if (!step_allowed(step_name("delete", kLocalBackupFile))) return files::kIncomplete;
   files::FILE_DELETE(kLocalBackupFile, status);
   return status == files::kFileNotFound ? files::kOk : status;

@@ -19,6 +19,8 @@
 #include "inventory/item_field.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/pc.hpp"
+#include "ui/edit_options.hpp"
+#include "ui/field_input.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/masked_editor.hpp"
 #include "ui/program_state.hpp"

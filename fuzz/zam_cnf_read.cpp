@@ -17,12 +17,12 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
-#include "inventory/startup.hpp"
 #include "fuzz/scratch_package.hpp"
+#include "inventory/startup.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host/host_config.hpp"
 #include "printing/printer_codes.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
 #include "ui/program_state.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // The editor options block that both field editors read and the screens set
 // before they edit. A value stays until it is set again.
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
 
 namespace zam::ui {
 

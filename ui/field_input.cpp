@@ -1,8 +1,12 @@
 // The configuration screens' standard one-field prompt over SINPUT.
+#include "ui/field_input.hpp"
+
 #include <algorithm>
 #include <string>
 
 #include "platform/pc.hpp"
+#include "ui/edit_options.hpp"
+#include "ui/editor_keys.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 
@@ -36,7 +40,7 @@ void FIELD_INPUT(std::string& text, int width, int row, int column, int allowed_
   SET_EDIT_CURSOR(given_length + 1, 0);
   SET_EDIT_OPTIONS("-", 1, 1, 1, 1);
   SINPUT(work, active_length, allowed_classes, must_fill, attribute, exit_code);
-  if (exit_code == 27) exit_code = kExitEsc;
+  if (exit_code == editor::kEndEsc) exit_code = kExitEsc;
   text = work.substr(0, static_cast<std::size_t>(active_length));
 }
 

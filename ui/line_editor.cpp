@@ -7,6 +7,8 @@
 
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
+#include "ui/edit_options.hpp"
+#include "ui/editor_keys.hpp"
 
 namespace zam::ui {
 
@@ -14,34 +16,11 @@ namespace {
 
 namespace keys = platform::keys;
 
+using namespace editor;
+
 constexpr char kBell = '\x07';
-constexpr int kLowByte = 0xFF;
 // A key with this character code and a scan code is an extended key too.
 constexpr int kExtendedAlternate = 244;
-
-// Control characters of the first key table.
-enum Control : int {
-  kCtrlA = 1,
-  kCtrlC = 3,
-  kCtrlD = 4,
-  kCtrlF = 6,
-  kCtrlG = 7,
-  kCtrlH = 8,
-  kCtrlI = 9,
-  kCtrlM = 13,
-  kCtrlQ = 17,
-  kCtrlR = 18,
-  kCtrlS = 19,
-  kCtrlT = 20,
-  kCtrlV = 22,
-  kCtrlY = 25,
-  kEsc = 27,
-};
-
-constexpr int kExitCtrlC = -81;     // as PgDn
-constexpr int kExitCtrlR = -73;     // as PgUp
-constexpr int kExitCtrlQC = -118;   // as Ctrl+PgDn
-constexpr int kExitCtrlQR = -132;   // as Ctrl+PgUp
 
 bool insert_state() {
   int insert = 0, caps = 0, num = 0, scroll = 0;
@@ -56,12 +35,6 @@ void set_insert_state(bool on) {
 }
 
 void bell() { platform::console_print(std::string_view(&kBell, 1)); }
-
-bool allowed(int classes, char character) {
-  int position = 0;
-  platform::CHAR_CLASS_TEST(std::string_view(&character, 1), classes & kLowByte, position);
-  return position != 0;
-}
 
 class LineEditor {
  public:
@@ -81,10 +54,8 @@ class LineEditor {
     const int start = options_.start_position;
     cursor_ = (start <= 0 || start > width_) ? length() + 1 : start;
 
-    row_ = platform::screen().cursor.row;
-    column_ = platform::screen().cursor.col;
+    caller_.capture();
     insert_ = insert_state();
-    platform::GET_CURSOR(entry_visible_, entry_start_, entry_stop_, cell_bottom_);
 
     while (exit_ == 0) {
       draw();
@@ -97,7 +68,7 @@ class LineEditor {
         ctrl_q_command(extended ? -1 : character);
       } else if (extended) {
         extended_key(scan);
-      } else if (character < 32) {
+      } else if (character < kFirstPrintable) {
         control_key(character);
       } else {
         type(static_cast<char>(character));
@@ -112,38 +83,36 @@ class LineEditor {
   int write_fast() const { return options_.fast_video ? -1 : 0; }
 
   void draw() {
-    platform::WRITE_TEXT(text_, row_, column_, attribute_, 0, write_fast());
+    platform::WRITE_TEXT(text_, caller_.row, caller_.column, attribute_, 0, write_fast());
     const int empty = width_ - length();
     if (empty > 0) {
-      platform::WRITE_TEXT(std::string(static_cast<std::size_t>(empty), options_.fill), row_, column_ + length(),
-                           attribute_, 0, write_fast());
+      platform::WRITE_TEXT(std::string(static_cast<std::size_t>(empty), options_.fill), caller_.row,
+                           caller_.column + length(), attribute_, 0, write_fast());
     }
     show_edit_cursor();
   }
 
   void show_edit_cursor() {
-    const int bottom = cell_bottom_;
+    const int bottom = caller_.cell_bottom;
     if (insert_) {
       platform::set_cursor_shape(bottom - (bottom + 1) / 4, bottom);
     } else {
       platform::set_cursor_shape(bottom - 1, bottom);
     }
-    platform::set_cursor_position(row_, std::min(column_ + cursor_ - 1, platform::kScreenCols));
+    platform::set_cursor_position(caller_.row, std::min(caller_.column + cursor_ - 1, platform::kScreenCols));
     platform::show_cursor(true);
   }
 
   void finish() {
     // The text is written once more: a character that ended the edit (end
     // when full) has not been drawn yet.
-    platform::WRITE_TEXT(text_, row_, column_, attribute_, 0, write_fast());
+    platform::WRITE_TEXT(text_, caller_.row, caller_.column, attribute_, 0, write_fast());
     const int empty = width_ - length();
     if (empty > 0) {
-      platform::WRITE_TEXT(std::string(static_cast<std::size_t>(empty), ' '), row_, column_ + length(), attribute_, 0,
-                           write_fast());
+      platform::WRITE_TEXT(std::string(static_cast<std::size_t>(empty), ' '), caller_.row,
+                           caller_.column + length(), attribute_, 0, write_fast());
     }
-    platform::set_cursor_position(row_, column_);
-    platform::set_cursor_shape(entry_start_, entry_stop_);
-    platform::show_cursor(entry_visible_ != 0);
+    caller_.restore();
     active_length_ = length();
     field_ = text_;
     field_.resize(static_cast<std::size_t>(width_), ' ');
@@ -191,24 +160,28 @@ class LineEditor {
   void control_key(int character) {
     switch (character) {
       case kCtrlA: word_left(); break;
-      case kCtrlC: end_if_extended(kExitCtrlC); break;
+      case kCtrlC:
+        end_if_extended(kEndCtrlC);
+        break;
       case kCtrlD: if (cursor_ <= width_) ++cursor_; break;
       case kCtrlF: word_right(); break;
       case kCtrlG: del(); break;
-      case kCtrlH:
+      case kBackspace:
         if (cursor_ > 1) {
           --cursor_;
           del();
         }
         break;
-      case kCtrlI:
-        if (options_.tab_ends && !must_fill_) exit_ = 9;
+      case kTab:
+        if (options_.tab_ends && !must_fill_) exit_ = kEndTab;
         break;
-      case kCtrlM:
-        if (!(must_fill_ && length() < width_)) exit_ = 13;
+      case kEnter:
+        if (!(must_fill_ && length() < width_)) exit_ = kEndEnter;
         break;
       case kCtrlQ: ctrl_q_pending_ = true; break;
-      case kCtrlR: end_if_extended(kExitCtrlR); break;
+      case kCtrlR:
+        end_if_extended(kEndCtrlR);
+        break;
       case kCtrlS: if (cursor_ > 1) --cursor_; break;
       case kCtrlT: delete_word(); break;
       case kCtrlV:
@@ -216,7 +189,7 @@ class LineEditor {
         insert_ = insert_state();
         break;
       case kEsc:
-        if (!must_fill_) exit_ = 27;
+        if (!must_fill_) exit_ = kEndEsc;
         break;
       default: break;
     }
@@ -240,9 +213,17 @@ class LineEditor {
   // The key after Ctrl+Q; -1 for an extended key, which does nothing.
   void ctrl_q_command(int character) {
     switch (character) {
-      case 'C': case 'c': case kCtrlC: end_if_extended(kExitCtrlQC); break;
+      case 'C':
+      case 'c':
+      case kCtrlC:
+        end_if_extended(kEndCtrlQC);
+        break;
       case 'D': case 'd': case kCtrlD: cursor_ = length() + 1; break;
-      case 'R': case 'r': case kCtrlR: end_if_extended(kExitCtrlQR); break;
+      case 'R':
+      case 'r':
+      case kCtrlR:
+        end_if_extended(kEndCtrlQR);
+        break;
       case 'S': case 's': case kCtrlS: cursor_ = 1; break;
       case 'Y': case 'y': case kCtrlY: cut_at_cursor(); break;
       default: break;
@@ -257,7 +238,7 @@ class LineEditor {
       if (options_.bell_when_full) bell();
       return;
     }
-    if (!allowed(classes_, character) || cursor_ > width_) {
+    if (!allowed_character(classes_, character) || cursor_ > width_) {
       if (options_.bell_on_refused) bell();
       return;
     }
@@ -270,7 +251,7 @@ class LineEditor {
       text_[static_cast<std::size_t>(cursor_ - 1)] = character;
     }
     ++cursor_;
-    if (length() == width_ && options_.end_when_full) exit_ = 13;
+    if (length() == width_ && options_.end_when_full) exit_ = kEndEnter;
   }
 
   std::string& field_;
@@ -284,14 +265,9 @@ class LineEditor {
   std::string text_;
   int width_ = 0;
   int cursor_ = 1;
-  int row_ = 1;
-  int column_ = 1;
+  CallerCursor caller_;
   bool insert_ = false;
   bool ctrl_q_pending_ = false;
-  int entry_visible_ = -1;
-  int entry_start_ = 6;
-  int entry_stop_ = 7;
-  int cell_bottom_ = 7;
 };
 
 }  // namespace

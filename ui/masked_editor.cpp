@@ -9,7 +9,8 @@
 
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
+#include "ui/editor_keys.hpp"
 
 namespace zam::ui {
 
@@ -17,30 +18,11 @@ namespace {
 
 namespace keys = platform::keys;
 
-constexpr int kLowByte = 0xFF;
+using namespace editor;
+
 constexpr char kHiddenEmpty = '\xFF';  // 255: an empty position that looks blank
 constexpr char kDigitMark = '#';
 constexpr int kNone = 0;  // "no such position"
-
-enum Control : int {
-  kCtrlA = 1,
-  kCtrlC = 3,
-  kCtrlD = 4,
-  kCtrlF = 6,
-  kCtrlG = 7,
-  kBackspace = 8,
-  kTab = 9,
-  kEnter = 13,
-  kCtrlQ = 17,
-  kCtrlR = 18,
-  kCtrlS = 19,
-  kCtrlV = 22,
-  kEsc = 27,
-};
-
-constexpr int kExitCtrlC = -81;
-constexpr int kExitCtrlR = -73;
-constexpr int kFirstTyped = 32;
 constexpr int kLastTyped = 122;
 
 // Refusal sound: timer divisors 1331 (about 896 Hz) and 1587 (about 752 Hz).
@@ -95,9 +77,7 @@ class MaskedEditor {
       cursor_ = right != cursor_ ? right : previous_entry(cursor_);
     }
 
-    row_ = platform::screen().cursor.row;
-    column_ = platform::screen().cursor.col;
-    platform::GET_CURSOR(entry_visible_, entry_start_, entry_stop_, cell_bottom_);
+    caller_.capture();
 
     while (exit_ == 0) {
       draw();
@@ -162,7 +142,8 @@ class MaskedEditor {
   void refuse() { platform::play_tones(kRefusal); }
 
   void put_cell(int k, char ch, int attribute) {
-    platform::WRITE_TEXT(std::string_view(&ch, 1), row_, column_ + k - 1, attribute, 0, write_fast());
+    platform::WRITE_TEXT(std::string_view(&ch, 1), caller_.row, caller_.column + k - 1, attribute, 0,
+                         write_fast());
   }
 
   void draw() {
@@ -177,20 +158,18 @@ class MaskedEditor {
         put_cell(k, options_.fill, entry_attribute_);
       }
     }
-    const int bottom = cell_bottom_;
+    const int bottom = caller_.cell_bottom;
     if (insert_) {
       platform::set_cursor_shape(0, bottom);
     } else {
       platform::set_cursor_shape(bottom - (bottom + 1) / 2, bottom);
     }
-    platform::set_cursor_position(row_, column_ + cursor_ - 1);
+    platform::set_cursor_position(caller_.row, caller_.column + cursor_ - 1);
     platform::show_cursor(true);
   }
 
   void finish() {
-    platform::set_cursor_position(row_, column_);
-    platform::set_cursor_shape(entry_start_, entry_stop_);
-    platform::show_cursor(entry_visible_ != 0);
+    caller_.restore();
     active_length_ = length_;
     if (static_cast<int>(entered_.size()) < entries_) entered_.resize(static_cast<std::size_t>(entries_), ' ');
     std::size_t n = 0;
@@ -289,8 +268,12 @@ class MaskedEditor {
 
   void character_key(int character) {
     switch (character) {
-      case kEnter: end_with(13); return;
-      case kEsc: end_with(27); return;
+      case kEnter:
+        end_with(kEndEnter);
+        return;
+      case kEsc:
+        end_with(kEndEsc);
+        return;
       case kTab: refuse(); return;
       case kCtrlV: insert_ = !insert_; return;
       case kBackspace:
@@ -305,11 +288,15 @@ class MaskedEditor {
       case kCtrlA: word_left(); return;
       case kCtrlF: word_right(); return;
       case kCtrlQ: ctrl_q_pending_ = true; return;
-      case kCtrlC: if (options_.extended_keys_end) end_with(kExitCtrlC); return;
-      case kCtrlR: if (options_.extended_keys_end) end_with(kExitCtrlR); return;
+      case kCtrlC:
+        if (options_.extended_keys_end) end_with(kEndCtrlC);
+        return;
+      case kCtrlR:
+        if (options_.extended_keys_end) end_with(kEndCtrlR);
+        return;
       default: break;
     }
-    if (character >= kFirstTyped && character <= kLastTyped) type(static_cast<char>(character));
+    if (character >= kFirstPrintable && character <= kLastTyped) type(static_cast<char>(character));
   }
 
   // The key after Ctrl+Q: only the letters S, D and Y (either case) are
@@ -328,9 +315,7 @@ class MaskedEditor {
       if (options_.bell_when_full) refuse();
       return;
     }
-    int position = 0;
-    platform::CHAR_CLASS_TEST(std::string_view(&character, 1), classes_ & kLowByte, position);
-    if (position == 0) {
+    if (!allowed_character(classes_, character)) {
       if (options_.bell_on_refused) refuse();
       return;
     }
@@ -353,7 +338,7 @@ class MaskedEditor {
     // asked to, whether or not earlier positions are still empty. A field
     // that ends in a literal is never ended this way.
     if (cursor_ == length_ && holds(last_) && options_.end_when_full) {
-      exit_ = 13;
+      exit_ = kEndEnter;
       return;
     }
     cursor_ = next_entry(cursor_);
@@ -377,14 +362,9 @@ class MaskedEditor {
   int last_ = kNone;
   int entries_ = 0;
   int cursor_ = 1;
-  int row_ = 1;
-  int column_ = 1;
+  CallerCursor caller_;
   bool insert_ = false;  // every call starts in overwrite mode
   bool ctrl_q_pending_ = false;
-  int entry_visible_ = -1;
-  int entry_start_ = 6;
-  int entry_stop_ = 7;
-  int cell_bottom_ = 7;
 };
 
 }  // namespace

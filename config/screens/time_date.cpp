@@ -8,7 +8,7 @@
 #include "config/settings.hpp"
 #include "platform/clock.hpp"
 #include "ui/date_input.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 

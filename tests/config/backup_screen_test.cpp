@@ -287,6 +287,19 @@ TEST_F(ScreenTest, RetrievalListsTheDriveThenReplacesDataFile) {
   expect_package_holds({"DATA.FIL"});  // the local DATA.LZW has gone too
 }
 
+TEST_F(ScreenTest, RetrievalFromADriveMappedHereKeepsTheBackup) {
+  platform::set_host_config(platform::parse_host_config("SOUND = OFF\nDRIVE_D = " + dir_.string() + "\n", dir_.string()));
+  const std::string insured = records(100);
+  const std::string insurance = compressed(insured);
+  write_file("DATA.LZW", insurance);
+  type("CDYY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_centred(17, "BACKUP COMPLETE -- NO ERRORS DETECTED", 15);
+  EXPECT_EQ(read_file("DATA.FIL"), insured);
+  EXPECT_EQ(read_file("DATA.LZW"), insurance);  // D:DATA.LZW is this very file
+  expect_package_holds({"DATA.FIL", "DATA.LZW"});
+}
+
 TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
   type("CC");
   pc().clear_tones();

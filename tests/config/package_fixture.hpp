@@ -19,10 +19,10 @@
 #include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
+#include "taxes/tax_table.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"
-#include "taxes/tax_table.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::config::testing {

@@ -22,7 +22,7 @@
 #include "printing/printer_codes.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::inventory::testing {

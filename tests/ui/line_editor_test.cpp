@@ -1,6 +1,8 @@
 // SINPUT and FIELD_INPUT: scripted keys in, text, length, cursor and exit out.
 #include <string>
 
+#include "ui/field_input.hpp"
+#include "ui/line_editor.hpp"
 #include "ui/screen_primitives.hpp"
 #include "ui_fixture.hpp"
 

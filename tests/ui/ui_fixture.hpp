@@ -13,7 +13,7 @@
 #include "platform/headless/headless.hpp"
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/edit_options.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::ui::testing {
