@@ -331,5 +331,15 @@ TEST_F(ScreenTest, ListingComesAPageAtATime) {
   EXPECT_FALSE(screen_has("hidden"));
 }
 
+TEST_F(ScreenTest, ListingShowsOddNamesSafely) {
+  write_file((drive_d_ / "A\x1b[2J\nB").string(), "");  // control bytes in a name
+  write_file((drive_d_ / (std::string(50, 'N') + ".DAT")).string(), "");
+  type("CDY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  EXPECT_EQ(row_from(3, 1, 8), "A?[2J?B ");
+  EXPECT_EQ(row_from(4, 1, 40), std::string(39, 'N') + "~");
+  EXPECT_EQ(row_from(4, 41, 13), std::string(12, ' ') + "0");
+}
+
 }  // namespace
 }  // namespace zam::config::testing
