@@ -16,10 +16,6 @@
 
 namespace zam::config {
 
-inline constexpr std::string_view kDataFile = "DATA.FIL";
-inline constexpr std::string_view kLocalBackupFile = "DATA.LZW";
-inline constexpr std::string_view kBackupWorkFile = "DATA.TMP";
-
 // "A:DATA.LZW" for drive A.
 std::string insurance_backup_name(char drive_letter);
 
