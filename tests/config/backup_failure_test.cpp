@@ -92,7 +92,8 @@ TEST_F(FailureTest, DamagedOrMissingInsuranceLeavesEverything) {
     EXPECT_EQ(read_file("DATA.FIL"), original_);
     EXPECT_EQ(read_file("DATA.LZW"), local_backup_);
     expect_package_holds({"DATA.FIL", "DATA.LZW"});
-    EXPECT_EQ(names_in(drive_d_), missing ? std::vector<std::string>{} : std::vector<std::string>{"DATA.LZW"});
+    EXPECT_EQ(names_in(drive_d_),
+              missing ? std::vector<std::string>{} : std::vector<std::string>{"DATA.LZW"});
     if (!missing) {
       EXPECT_EQ(read_file((drive_d_ / "DATA.LZW").string()), cut);
     }
@@ -117,7 +118,8 @@ TEST_F(FailureTest, EndlessDeviceInPlaceOfABackupIsRefused) {
 TEST_F(FailureTest, RetrievalFailingLateLeavesDataFileAndLocalBackup) {
   write_file((drive_d_ / "DATA.LZW").string(), compressed(records(50)));
   write_file("DATA.LZW", local_backup_);
-  for (const char* step : {"write DATA.LZW", "sync DATA.LZW", "write DATA.TMP", "commit DATA.TMP", "rename DATA.TMP"}) {
+  for (const char* step :
+       {"write DATA.LZW", "sync DATA.LZW", "write DATA.TMP", "commit DATA.TMP", "rename DATA.TMP"}) {
     SCOPED_TRACE(step);
     platform::reset_screen();
     on_step(step, 1, [] { return false; });
