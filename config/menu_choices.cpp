@@ -47,10 +47,13 @@ MenuOutcome refuse() {
 
 MenuOutcome RUN_MENU_LAUNCH(std::string_view program) {
   switch (LAUNCH(std::string(program))) {
-    case LaunchResult::kMissing: return MenuOutcome::kPrompt;
-    case LaunchResult::kCancelled: return MenuOutcome::kRedraw;
+    case LaunchResult::kMissing:
+      return MenuOutcome::kPrompt;
+    case LaunchResult::kCancelled:
+      return MenuOutcome::kRedraw;
     case LaunchResult::kStarted:
-    case LaunchResult::kStartFailed: break;
+    case LaunchResult::kStartFailed:
+      break;
   }
   return MenuOutcome::kLeave;
 }
@@ -68,14 +71,21 @@ MenuOutcome RUN_MENU_CHOICE(std::string_view entry) {
     if (entry == std::to_string(n)) number = n;
   }
   switch (number) {
-    case 0: return MenuOutcome::kRedraw;
-    case 1: return RUN_MENU_LAUNCH(kMainProgram);
-    case 2: return RUN_MENU_LAUNCH(kInventoryProgram);
+    case 0:
+      return MenuOutcome::kRedraw;
+    case 1:
+      return RUN_MENU_LAUNCH(kMainProgram);
+    case 2:
+      return RUN_MENU_LAUNCH(kInventoryProgram);
     case 3:
-    case 4: return refuse();
-    case 5: return RUN_MENU_LAUNCH(kToolsProgram);
-    case 6: return RUN_MENU_LAUNCH(kConvertProgram);
-    default: break;
+    case 4:
+      return refuse();
+    case 5:
+      return RUN_MENU_LAUNCH(kToolsProgram);
+    case 6:
+      return RUN_MENU_LAUNCH(kConvertProgram);
+    default:
+      break;
   }
   const ScreenProcedure screen = kScreens[static_cast<std::size_t>(number)];
   if (screen == nullptr) return refuse();
