@@ -23,7 +23,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   const unsigned threads = options.threads < 1 ? 1 : options.threads > kLzwMaxThreads ? kLzwMaxThreads : options.threads;
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   const std::size_t input_block =
-      options.block_size != 0 ? options.block_size : threads > 1 ? threads * chunk : kLzwBlockSize;
+      options.block_size != 0 ? options.block_size : threads > 1 ? kLzwRoundChunks * chunk : kLzwBlockSize;
   RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
   if (!buffers.ok()) return kLzwNoMemory;
   ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);

@@ -61,6 +61,18 @@ void check_replaceable(std::string_view name, int& status) {
   status = kOk;
 }
 
+bool same_file(std::string_view first, std::string_view second) {
+  int status = kOk;
+  const std::string first_path = detail::existing_host_path(first, status);
+  if (status != kOk) return false;
+  const std::string second_path = detail::existing_host_path(second, status);
+  if (status != kOk) return false;
+  struct stat a {};
+  struct stat b {};
+  return ::stat(first_path.c_str(), &a) == 0 && ::stat(second_path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 void rename_over(std::string_view finished, std::string_view target, int& status) {
   const std::string finished_path = detail::existing_host_path(finished, status);
   if (status != kOk) return;

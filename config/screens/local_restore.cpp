@@ -2,6 +2,7 @@
 #include "config/backup_jobs.hpp"
 #include "config/screens/backup_screens.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -36,7 +37,7 @@ void LOCAL_RESTORE() {
   draw_title();
   result_box();
   int exists = 0;
-  files::FILE_EXISTS(kLocalBackupFile, exists);
+  files::FILE_EXISTS(files::kDataLzw, exists);
   if (exists == 0) {
     ui::SOUND_ALARM();
     centred(" MISSING FILE - DATA.LZW ", 9, ui::kAttrNormal);

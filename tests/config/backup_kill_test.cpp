@@ -1,13 +1,15 @@
 // The program killed (SIGKILL, so nothing of its own runs) before each step of
 // each backup job that changes a file: every time DATA.FIL is the old file or
-// the new one, whole, and the last good backup still decompresses. A run of
-// the same job afterwards ends with no work file left from the killed one.
+// the new one, whole, and the last good backup still decompresses. The next
+// start tidies the temporary files here, and a run of the same job afterwards
+// ends with no work file left from the killed one.
 #include <signal.h>
 
 #include <string>
 
 #include "backup_fixture.hpp"
 #include "fileservices/fault_injection.hpp"
+#include "fileservices/package_files.hpp"
 #include "tests/support/fault_child.hpp"
 
 namespace zam::config::testing {
@@ -46,6 +48,11 @@ class KillTest : public BackupTest {
       EXPECT_EQ(end.signal, SIGKILL);
       check();
       if (::testing::Test::HasFailure()) break;
+      // A start tidies the temporary files the killed run left here.
+      files::tidy_package_files();
+      for (const std::string& name : names_in(dir_)) {
+        EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW" || name == "DATA.TMP") << name;
+      }
       // The next run of the job finishes and leaves nothing of the killed one.
       platform::reset_screen();
       run_job(typed);

@@ -287,6 +287,19 @@ TEST_F(ScreenTest, RetrievalListsTheDriveThenReplacesDataFile) {
   expect_package_holds({"DATA.FIL"});  // the local DATA.LZW has gone too
 }
 
+TEST_F(ScreenTest, RetrievalFromADriveMappedHereKeepsTheBackup) {
+  platform::set_host_config(platform::parse_host_config("SOUND = OFF\nDRIVE_D = " + dir_.string() + "\n", dir_.string()));
+  const std::string insured = records(100);
+  const std::string insurance = compressed(insured);
+  write_file("DATA.LZW", insurance);
+  type("CDYY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_centred(17, "BACKUP COMPLETE -- NO ERRORS DETECTED", 15);
+  EXPECT_EQ(read_file("DATA.FIL"), insured);
+  EXPECT_EQ(read_file("DATA.LZW"), insurance);  // D:DATA.LZW is this very file
+  expect_package_holds({"DATA.FIL", "DATA.LZW"});
+}
+
 TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
   type("CC");
   pc().clear_tones();
@@ -316,6 +329,16 @@ TEST_F(ScreenTest, ListingComesAPageAtATime) {
   EXPECT_TRUE(row_has(9, "25 File(s)"));
   EXPECT_TRUE(row_has(9, " 75 bytes"));
   EXPECT_FALSE(screen_has("hidden"));
+}
+
+TEST_F(ScreenTest, ListingShowsOddNamesSafely) {
+  write_file((drive_d_ / "A\x1b[2J\nB").string(), "");  // control bytes in a name
+  write_file((drive_d_ / (std::string(50, 'N') + ".DAT")).string(), "");
+  type("CDY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  EXPECT_EQ(row_from(3, 1, 8), "A?[2J?B ");
+  EXPECT_EQ(row_from(4, 1, 40), std::string(39, 'N') + "~");
+  EXPECT_EQ(row_from(4, 41, 13), std::string(12, ' ') + "0");
 }
 
 }  // namespace
