@@ -72,15 +72,19 @@ int main() {
     std::ofstream("DATA.FIL", std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
     std::printf("DATA.FIL of %zu MiB\n", megabytes);
     const auto nothing = [] {};
-    measure("  B: compress DATA.FIL into DATA.TMP", bytes, nothing, [] { return zam::config::compress_data_file(); });
-    measure("  B: copy to D:, read back, compare, rename", bytes, [] { zam::config::compress_data_file(); },
-            [] { return zam::config::move_backup_to_drive('D'); });
+    measure("  B: compress DATA.FIL into DATA.TMP", bytes, nothing,
+            [] { return zam::config::compress_data_file(); });
+    measure(
+        "  B: copy to D:, read back, compare, rename", bytes, [] { zam::config::compress_data_file(); },
+        [] { return zam::config::move_backup_to_drive('D'); });
     measure("  B: both steps", bytes, nothing, [] {
       const int status = zam::config::compress_data_file();
       return status != 0 ? status : zam::config::move_backup_to_drive('D');
     });
-    measure("  A: restore DATA.LZW over DATA.FIL", bytes, [] { fs::copy_file("insurance/DATA.LZW", "DATA.LZW", fs::copy_options::overwrite_existing); },
-            [] { return zam::config::restore_local_backup(); });
+    measure(
+        "  A: restore DATA.LZW over DATA.FIL", bytes,
+        [] { fs::copy_file("insurance/DATA.LZW", "DATA.LZW", fs::copy_options::overwrite_existing); },
+        [] { return zam::config::restore_local_backup(); });
     measure("  C: fetch from D: and install", bytes, nothing, [] {
       zam::config::InsuranceRetrieval retrieval;
       const int status = retrieval.fetch('D');

@@ -23,7 +23,9 @@ constexpr int kNotEnoughMemory = 8;
 
 BackupStepHook g_step_hook = nullptr;
 
-bool step_allowed(std::string_view step) { return g_step_hook == nullptr || g_step_hook(step); }
+bool step_allowed(std::string_view step) {
+  return g_step_hook == nullptr || g_step_hook(step);
+}
 
 std::string step_name(std::string_view action, std::string_view file) {
   std::string name(action);
@@ -313,7 +315,9 @@ int move_backup_to_drive(char drive_letter) {
   return discard_work_file();
 }
 
-InsuranceRetrieval::~InsuranceRetrieval() { drop_copy(); }
+InsuranceRetrieval::~InsuranceRetrieval() {
+  drop_copy();
+}
 
 void InsuranceRetrieval::drop_copy() {
   if (copy_handle_ >= 0) files::replace_abandon(copy_handle_);
@@ -355,6 +359,8 @@ int InsuranceRetrieval::install() {
   return status == files::kFileNotFound ? files::kOk : status;
 }
 
-void set_backup_step_hook(BackupStepHook hook) { g_step_hook = hook; }
+void set_backup_step_hook(BackupStepHook hook) {
+  g_step_hook = hook;
+}
 
 }  // namespace zam::config

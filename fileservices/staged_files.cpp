@@ -69,8 +69,8 @@ bool same_file(std::string_view first, std::string_view second) {
   if (status != kOk) return false;
   struct stat a {};
   struct stat b {};
-  return ::stat(first_path.c_str(), &a) == 0 && ::stat(second_path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+  return ::stat(first_path.c_str(), &a) == 0 && ::stat(second_path.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void rename_over(std::string_view finished, std::string_view target, int& status) {
@@ -78,8 +78,10 @@ void rename_over(std::string_view finished, std::string_view target, int& status
   if (status != kOk) return;
   const std::string named_target = detail::existing_host_path(target, status);
   if (status != kOk) return;
-  const char finished_drive = detail::drive_letter(finished) ? detail::drive_letter(finished) : detail::current_drive_letter();
-  const char target_drive = detail::drive_letter(target) ? detail::drive_letter(target) : detail::current_drive_letter();
+  const char finished_drive =
+      detail::drive_letter(finished) ? detail::drive_letter(finished) : detail::current_drive_letter();
+  const char target_drive =
+      detail::drive_letter(target) ? detail::drive_letter(target) : detail::current_drive_letter();
   if (finished_drive != target_drive) {
     status = kNotSameDevice;
     return;

@@ -16,7 +16,9 @@ void draw_title() {
   centred(" DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ", 3, ui::kAttrNormal);
 }
 
-void result_box() { ui::QOX_BOX(7, 12, 18, 68, ui::kAttrFrame, ui::kAttrNormal); }
+void result_box() {
+  ui::QOX_BOX(7, 12, 18, 68, ui::kAttrFrame, ui::kAttrNormal);
+}
 
 }  // namespace
 

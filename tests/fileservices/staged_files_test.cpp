@@ -1,9 +1,10 @@
 // Renaming a finished file over another, and what may be put in place.
+#include "fileservices/staged_files.hpp"
+
 #include <sys/stat.h>
 
 #include <string>
 
-#include "fileservices/staged_files.hpp"
 #include "fixture.hpp"
 
 namespace zam::files::testing {
