@@ -169,8 +169,9 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
 void FrozenCompressor::join() {
   // The codes in order, from each chunk's parse to the first string start it
   // shares with the next one's, with the reset test as the loop makes it
-  // after every code. A chunk is joined once it and the next are parsed; the
-  // calling thread parses chunks itself while it waits for them.
+  // after every code. A chunk is walked once it is parsed, and the next one's
+  // parse is awaited when the walk reaches it; the calling thread parses
+  // chunks itself while it waits for them.
   const auto parsed = [this](unsigned k) {
     while (!chunks_[k].done.load(std::memory_order_acquire)) {
       if (!parse_one()) std::this_thread::yield();
@@ -187,9 +188,9 @@ void FrozenCompressor::join() {
   bool cleared = false;
   for (;;) {
     parsed(k);
-    if (k + 1 < parts_) parsed(k + 1);
     const FrozenChunk& chunk = chunks_[k];
     const FrozenChunk* const next = k + 1 < parts_ ? &chunks_[k + 1] : nullptr;
+    bool next_parsed = false;
     bool joined = false;
     while (i < chunk.count) {
       const unsigned code = chunk.codes[i++];
@@ -218,7 +219,11 @@ void FrozenCompressor::join() {
         return;
       }
       if (cleared) break;
-      if (next != nullptr && marked(*next, pos)) {
+      if (next != nullptr && pos >= next->begin && !next_parsed) {
+        parsed(k + 1);  // only now is its parse needed
+        next_parsed = true;
+      }
+      if (next_parsed && marked(*next, pos)) {
         // Go on with the next chunk's codes from its string that starts here.
         std::size_t at = next->begin;
         std::size_t j = 0;
