@@ -80,11 +80,9 @@ MenuOutcome RUN_MENU_CHOICE(std::string_view entry) {
   const ScreenProcedure screen = kScreens[static_cast<std::size_t>(number)];
   if (screen == nullptr) return refuse();
   screen();
-  if (number == kTimeDateChoice && ui::EXIT_KEY == ui::kExitF10) {
-    // The menu is drawn anew if ZAM.EXE is missing: the screen left behind is
-    // the Time/Date one, not the menu the prompt belongs to.
-    return RUN_MENU_LAUNCH(kMainProgram) == MenuOutcome::kLeave ? MenuOutcome::kLeave : MenuOutcome::kRedraw;
-  }
+  // F10 from the Time/Date screen leaves as F10 at the prompt does, a missing
+  // ZAM.EXE included: back at the prompt, over the screen as it stands.
+  if (number == kTimeDateChoice && ui::EXIT_KEY == ui::kExitF10) return RUN_MENU_LAUNCH(kMainProgram);
   return MenuOutcome::kRedraw;
 }
 
