@@ -253,6 +253,17 @@ TEST_F(ScreenTest, NoAnswersGoBackWithoutTouchingFiles) {
   expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
   expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
 
+  // The disk question leads back to job C's start whatever ends it, the keys
+  // that leave the other prompts included.
+  for (const platform::Key k : {keys::kEsc, keys::function_key(1), keys::function_key(10)}) {
+    platform::reset_screen();
+    type("CDYN");
+    press(k);
+    EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+    expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
+    expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
+  }
+
   EXPECT_EQ(read_file("DATA.FIL"), original_);
   EXPECT_EQ(read_file((drive_d_ / "DATA.LZW").string()), insurance);
   expect_package_holds({"DATA.FIL"});
