@@ -253,6 +253,17 @@ TEST_F(ScreenTest, NoAnswersGoBackWithoutTouchingFiles) {
   expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
   expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
 
+  // The disk question leads back to job C's start whatever ends it, the keys
+  // that leave the other prompts included.
+  for (const platform::Key k : {keys::kEsc, keys::function_key(1), keys::function_key(10)}) {
+    platform::reset_screen();
+    type("CDYN");
+    press(k);
+    EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+    expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
+    expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
+  }
+
   EXPECT_EQ(read_file("DATA.FIL"), original_);
   EXPECT_EQ(read_file((drive_d_ / "DATA.LZW").string()), insurance);
   expect_package_holds({"DATA.FIL"});
@@ -314,24 +325,27 @@ TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
   EXPECT_FALSE(screen_has("READY TO COPY"));
 }
 
-TEST_F(ScreenTest, ListingComesAPageAtATime) {
+TEST_F(ScreenTest, ListingOfManyFilesScrollsWithoutWaiting) {
+  // The listing runs on as a directory listing does, its first lines scrolled
+  // off the top, and the directory question follows with no key in between.
   for (int i = 0; i < 25; ++i)
     write_file((drive_d_ / ("FILE" + std::to_string(10 + i) + ".DAT")).string(), "abc");
   write_file((drive_d_ / ".hidden").string(), "not listed");
   type("CDY");
-  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the first page's key
-  EXPECT_EQ(row_from(3, 1, 10), "FILE10.DAT");
-  EXPECT_EQ(row_from(22, 1, 10), "FILE29.DAT");
-  EXPECT_EQ(row_from(24, 1, 28), "Press Any Key To Continue...");
-
-  platform::reset_screen();
-  type("CDY ");
   EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the question
-  EXPECT_EQ(row_from(3, 1, 10), "FILE30.DAT");
-  EXPECT_EQ(row_from(7, 1, 10), "FILE34.DAT");
-  EXPECT_TRUE(row_has(9, "25 File(s)"));
-  EXPECT_TRUE(row_has(9, " 75 bytes"));
+  EXPECT_TRUE(row_has(15, " IS 'DATA.LZW' IN THIS FILE DIRECTORY? (Y/N):  "));
+  EXPECT_EQ(row_from(1, 1, 10), "FILE13.DAT");
+  EXPECT_EQ(row_from(22, 1, 10), "FILE34.DAT");
+  EXPECT_TRUE(row_has(24, "25 File(s)"));
+  EXPECT_TRUE(row_has(24, " 75 bytes"));
+  EXPECT_FALSE(screen_has("Press Any Key"));
   EXPECT_FALSE(screen_has("hidden"));
+
+  // Y goes straight on to the copy (this drive has no DATA.LZW: it fails).
+  platform::reset_screen();
+  type("CDYY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_centred(23, " COPY FAILURE - UNABLE TO COPY FILE: ", 207);
 }
 
 TEST_F(ScreenTest, ListingShowsOddNamesSafely) {
