@@ -249,6 +249,49 @@ TEST_F(ManagerTest, PrintChoicePrintsAfterTheReadinessQuestion) {
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0C\r\n");
 }
 
+// While the list prints, row 21 says so and row 23 tells how to stop; once it
+// is printed a blue band of 30 blanks lies on row 22 between them. The notice
+// is on the screen by the time the first record reaches the printer.
+TEST_F(ManagerTest, PrintChoiceShowsThePrintingNoticeAndLeavesItsBand) {
+  class NoticeAtFirstRecord : public platform::PrinterHook {
+   public:
+    explicit NoticeAtFirstRecord(headless::HeadlessBackend& printer) : printer_(printer) {}
+    bool on_write(int printer_number, std::string_view bytes) override {
+      if (notice.empty() && bytes.find("1   : Saw") != std::string_view::npos)
+        notice = headless::HeadlessBackend::row_text(21);
+      return printer_.on_write(printer_number, bytes);
+    }
+    void on_close(int printer_number) override { printer_.on_close(printer_number); }
+    std::optional<bool> on_ready(int printer_number) override { return printer_.on_ready(printer_number); }
+    std::string notice;
+
+   private:
+    headless::HeadlessBackend& printer_;
+  };
+
+  describe(1, "Saw");
+  keys().set_printer_ready(1, true);
+  NoticeAtFirstRecord hook(keys());
+  platform::set_printer_hook(&hook);
+  press(keys::kEnter);  // the printer is ready
+  SHOW_INVENTORY_MENU();
+  PRINT_CHOICE();
+  platform::set_printer_hook(&keys());
+
+  const std::string printing = std::string(27, ' ') + " PRINTING INVENTORY LIST ";
+  EXPECT_EQ(hook.notice.substr(0, printing.size()), printing);
+  EXPECT_NE(keys().printer_bytes(1).find("1   : Saw"), std::string::npos);
+  EXPECT_EQ(text_at(21, 28, 25), " PRINTING INVENTORY LIST ");
+  EXPECT_EQ(text_at(23, 25, 30), "(Press 'ESC' To Quit Printing)");
+  EXPECT_EQ(text_at(22, 25, 30), std::string(30, ' '));
+  for (const int column : {28, 52}) EXPECT_EQ(attr_at(21, column), 240) << column;
+  for (const int row : {22, 23})
+    for (const int column : {25, 54}) EXPECT_EQ(attr_at(row, column), 23) << row << "," << column;
+  EXPECT_NE(attr_at(22, 24), 23);
+  EXPECT_NE(attr_at(22, 55), 23);
+  EXPECT_FALSE(platform::screen().cursor.visible);
+}
+
 TEST_F(ManagerTest, PrintChoiceShowsItsQuestionAndEscapeCancels) {
   keys().set_printer_ready(1, true);
   type("P");
