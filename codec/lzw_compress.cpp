@@ -23,7 +23,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   const unsigned threads = options.threads < 1 ? 1 : options.threads > kLzwMaxThreads ? kLzwMaxThreads : options.threads;
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   const std::size_t input_block =
-      options.block_size != 0 ? options.block_size : threads > 1 ? threads * chunk : kLzwBlockSize;
+      options.block_size != 0 ? options.block_size : threads > 1 ? kLzwRoundChunks * chunk : kLzwBlockSize;
   RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
   if (!buffers.ok()) return kLzwNoMemory;
   ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
@@ -40,6 +40,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   std::uint32_t in_since_reset = 0;
   std::uint32_t checkpoint = kLzwRatioInterval;
   std::uint32_t best_ratio = kLzwStartRatio;
+  bool tested = false;  // the full dictionary has passed a reset test
 
   int status = kLzwOk;
   std::uint8_t first = 0;
@@ -102,6 +103,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         const std::uint32_t ratio = (codes.bytes_since_restart() * 100u) / in_since_reset;
         if (ratio <= best_ratio) {
           best_ratio = ratio;
+          tested = true;
         } else {
           status = codes.emit(kLzwClearCode, width);
           if (status != kLzwOk) return status;
@@ -112,12 +114,15 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           codes.restart_count();
           best_ratio = kLzwStartRatio;
           dictionary.reset();
+          tested = false;
         }
         checkpoint = in_since_reset + kLzwRatioInterval;
         if (next_free <= largest) goto single;
       }
-      // Still full: the rest of the buffer can be shared out among threads.
-      {
+      // Still full: the rest of the buffer can be shared out among threads,
+      // once the dictionary has passed a reset test (on data that does not
+      // compress, the first test after filling resets it).
+      if (tested) {
         const std::uint8_t* const window = in.buffer();
         const std::size_t start = static_cast<std::size_t>(p - 1 - window);
         const std::size_t window_end = static_cast<std::size_t>(end - window);
@@ -135,6 +140,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
             largest = largest_code(width);
             next_free = kLzwFirstFreeCode;
             dictionary.reset();
+            tested = false;
           }
           w = window[resume];
           p = window + resume + 1;

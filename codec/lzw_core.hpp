@@ -114,8 +114,10 @@ struct LzwDecompressWork {
 // so several threads can each take a chunk and their parses are joined where
 // they meet: chunks of this many bytes (compression) and of the codes in
 // this many bytes (decompression).
-inline constexpr std::size_t kLzwChunkSize = 256 * 1024;
+inline constexpr std::size_t kLzwChunkSize = 64 * 1024;
 inline constexpr unsigned kLzwMaxThreads = 16;
+// The input buffer of several threads holds this many chunks.
+inline constexpr unsigned kLzwRoundChunks = 32;
 
 // What the parallel rounds did (for tests and measurements).
 struct LzwStats {
@@ -130,7 +132,8 @@ struct LzwOptions {
   // are coded on this many threads (at most kLzwMaxThreads).
   unsigned threads = 1;
   // Bytes asked of the reader at a time, and the size of the output blocks;
-  // 0: kLzwBlockSize, or for the input of several threads, one chunk a thread.
+  // 0: kLzwBlockSize, or for the input of several threads kLzwRoundChunks
+  // chunks.
   std::size_t block_size = 0;
   // 0: kLzwChunkSize.
   std::size_t chunk_size = 0;

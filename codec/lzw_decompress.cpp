@@ -18,6 +18,11 @@ using detail::largest_code;
 using detail::RunBuffers;
 using detail::write_string;
 
+namespace {
+// About the reset test's first 750 input bytes after the dictionary fills.
+constexpr std::size_t kSettleCodes = 1024;
+}  // namespace
+
 int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                    const LzwOptions& options) {
   const unsigned threads = options.threads < 1 ? 1 : options.threads > kLzwMaxThreads ? kLzwMaxThreads : options.threads;
@@ -50,6 +55,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   unsigned valid = 0;
   // Codes to take one by one before the next parallel round is tried.
   std::size_t wait = 0;
+  bool settled = false;  // the wait after the dictionary filled has begun
 
   for (;;) {
     // With the dictionary full at 14 bits (only then is the next free code
@@ -57,7 +63,12 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     if (next_free > largest && frozen.enabled() && !first_code) [[unlikely]] {
       const std::uint8_t* const buffer = in.buffer();
       const std::uint64_t read_bits = static_cast<std::uint64_t>(in.cursor() - buffer) * 8;
-      if (wait > 0) {
+      if (!settled) {
+        // Data that does not compress is reset soon after the dictionary
+        // fills: the first codes of a full dictionary go one by one.
+        settled = true;
+        wait = kSettleCodes;
+      } else if (wait > 0) {
         --wait;
       } else if (read_bits >= valid) {
         // The output so far goes first; the round's follows it.
@@ -166,6 +177,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
     }
 
     if (code == kLzwClearCode) {
+      settled = false;
       first_code = true;
       width = kLzwMinWidth;
       largest = largest_code(width);

@@ -1,18 +1,19 @@
 #include "codec/lzw_frozen_compress.hpp"
 
 #include <cstring>
-#include <limits>
 #include <new>
+#include <thread>
 
 namespace zam::codec::detail {
 namespace {
 
 // How far a parse runs into the next chunk to meet that chunk's own parse;
 // they meet within a few dozen bytes on every kind of data measured.
-constexpr std::size_t kOverlap = 16 * 1024;
+constexpr std::size_t kOverlap = 2 * 1024;
+// The chunks of one round at most (the buffer holds kLzwRoundChunks of the
+// default size).
+constexpr unsigned kMaxParts = 2 * kLzwRoundChunks;
 constexpr unsigned kFrozenWidth = kLzwMaxWidth;
-// The longest string a code can stand for (each is its prefix and a byte).
-constexpr std::size_t kLongestString = kLzwMaxCode + 1;
 
 std::size_t head_words(std::size_t overlap) { return overlap / 64 + 1; }
 
@@ -60,8 +61,6 @@ unfinished:
   job.end = static_cast<std::size_t>(p - window);
 }
 
-void parse_part(void* context, unsigned part) { parse(static_cast<FrozenChunk*>(context)[part]); }
-
 bool marked(const FrozenChunk& chunk, std::size_t pos) {
   if (pos < chunk.begin || pos >= chunk.head_end) return false;
   const std::size_t offset = pos - chunk.begin;
@@ -70,11 +69,13 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 
 }  // namespace
 
+// A parse records one code for each string that starts before its stop, so
+// a chunk's codes are at most its size and the overlap.
 FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
     : threads_(threads < 1 ? 1 : threads > kLzwMaxThreads ? kLzwMaxThreads : threads),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
       overlap_(chunk_ / 2 < kOverlap ? (chunk_ / 2 == 0 ? 1 : chunk_ / 2) : kOverlap),
-      capacity_(chunk_ + overlap_ + kLongestString),
+      capacity_(chunk_ + overlap_),
       stats_(stats) {}
 
 FrozenCompressor::~FrozenCompressor() = default;
@@ -87,11 +88,29 @@ bool FrozenCompressor::prepare() {
     return false;
   }
   if (team_->size() < 2) return false;
-  const unsigned n = team_->size();
-  chunks_.reset(new (std::nothrow) FrozenChunk[n]);
-  codes_.reset(new (std::nothrow) std::uint16_t[n * capacity_]);
-  heads_.reset(new (std::nothrow) std::uint64_t[n * head_words(overlap_)]);
+  chunks_.reset(new (std::nothrow) FrozenChunk[kMaxParts]);
+  codes_.reset(new (std::nothrow) std::uint16_t[kMaxParts * capacity_]);
+  heads_.reset(new (std::nothrow) std::uint64_t[kMaxParts * head_words(overlap_)]);
   return chunks_ && codes_ && heads_;
+}
+
+void FrozenCompressor::work(void* context, unsigned part) {
+  auto& self = *static_cast<FrozenCompressor*>(context);
+  if (part == 0) {
+    self.join();
+  } else {
+    while (self.parse_one()) {
+    }
+  }
+}
+
+bool FrozenCompressor::parse_one() {
+  if (stopped_.load(std::memory_order_relaxed)) return false;
+  const unsigned part = next_part_.fetch_add(1, std::memory_order_relaxed);
+  if (part >= parts_) return false;
+  parse(chunks_[part]);
+  chunks_[part].done.store(true, std::memory_order_release);
+  return true;
 }
 
 int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* window, std::uint64_t window_offset,
@@ -105,16 +124,13 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   }
 
   // The chunks: from `start` to the next multiple of the chunk size, then
-  // whole chunks, one a thread, the last cut at the end of the buffer.
-  const unsigned threads = team_->size();
-  std::size_t begins[kLzwMaxThreads];
+  // whole chunks, the last cut at the end of the buffer.
+  std::size_t begins[kMaxParts];
   unsigned parts = 0;
   begins[parts++] = start;
-  for (std::size_t at = second_chunk(window_offset, start); parts < threads && at < window_end; at += chunk_) {
-    begins[parts++] = at;
-  }
-  const std::size_t round_end =
-      begins[parts - 1] + chunk_ < window_end ? begins[parts - 1] + chunk_ : window_end;
+  std::size_t at = second_chunk(window_offset, start);
+  for (; parts < kMaxParts && at < window_end; at += chunk_) begins[parts++] = at;
+  const std::size_t round_end = at < window_end ? at : window_end;
   for (unsigned k = 0; k < parts; ++k) {
     FrozenChunk& job = chunks_[k];
     job.dictionary = &dictionary;
@@ -126,46 +142,88 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
     job.codes = codes_.get() + k * capacity_;
     job.capacity = capacity_;
     job.head = heads_.get() + k * head_words(overlap_);
+    job.done.store(false, std::memory_order_relaxed);
   }
-  team_->run(parts, &parse_part, chunks_.get());
+  dictionary_ = &dictionary;
+  codes_out_ = &codes;
+  parts_ = parts;
+  next_part_.store(0, std::memory_order_relaxed);
+  stopped_.store(false, std::memory_order_relaxed);
+  status_ = kLzwOk;
+  ratio_ = ratio;
+  resume_ = start;
+  cleared_ = false;
+  team_->run(team_->size(), &FrozenCompressor::work, this);
 
-  // The join: the codes in order, from each chunk's parse to the first string
-  // start it shares with the next one's, with the reset test as the loop
-  // makes it after every code.
-  const std::uint16_t* const lengths = dictionary.lengths();
-  std::uint32_t in = ratio.in_since_reset;
-  std::uint32_t checkpoint = ratio.checkpoint;
-  std::uint32_t best = ratio.best_ratio;
-  std::size_t pos = start;
+  if (status_ != kLzwOk) return status_;
+  if (stats_ != nullptr) {
+    ++stats_->rounds;
+    stats_->round_bytes += resume_ - start;
+  }
+  ratio = ratio_;
+  resume = resume_;
+  cleared = cleared_;
+  return kLzwOk;
+}
+
+void FrozenCompressor::join() {
+  // The codes in order, from each chunk's parse to the first string start it
+  // shares with the next one's, with the reset test as the loop makes it
+  // after every code. A chunk is walked once it is parsed, and the next one's
+  // parse is awaited when the walk reaches it; the calling thread parses
+  // chunks itself while it waits for them.
+  const auto parsed = [this](unsigned k) {
+    while (!chunks_[k].done.load(std::memory_order_acquire)) {
+      if (!parse_one()) std::this_thread::yield();
+    }
+  };
+  CodeWriter& codes = *codes_out_;
+  const std::uint16_t* const lengths = dictionary_->lengths();
+  std::uint32_t in = ratio_.in_since_reset;
+  std::uint32_t checkpoint = ratio_.checkpoint;
+  std::uint32_t best = ratio_.best_ratio;
+  std::size_t pos = resume_;
   std::size_t i = 0;
   unsigned k = 0;
+  bool cleared = false;
   for (;;) {
+    parsed(k);
     const FrozenChunk& chunk = chunks_[k];
-    const FrozenChunk* const next = k + 1 < parts ? &chunks_[k + 1] : nullptr;
+    const FrozenChunk* const next = k + 1 < parts_ ? &chunks_[k + 1] : nullptr;
+    bool next_parsed = false;
     bool joined = false;
     while (i < chunk.count) {
       const unsigned code = chunk.codes[i++];
       int status = codes.emit(code, kFrozenWidth);
-      if (status != kLzwOk) return status;
-      const unsigned length = lengths[code];
-      pos += length;
-      in += length;
-      if (in > checkpoint) {
-        const std::uint32_t r = (codes.bytes_since_restart() * 100u) / in;
-        if (r <= best) {
-          best = r;
-        } else {
-          status = codes.emit(kLzwClearCode, kFrozenWidth);
-          if (status != kLzwOk) return status;
-          codes.restart_count();
-          in = 0;
-          best = kLzwStartRatio;
-          cleared = true;
+      if (status == kLzwOk) {
+        const unsigned length = lengths[code];
+        pos += length;
+        in += length;
+        if (in > checkpoint) {
+          const std::uint32_t r = (codes.bytes_since_restart() * 100u) / in;
+          if (r <= best) {
+            best = r;
+          } else {
+            status = codes.emit(kLzwClearCode, kFrozenWidth);
+            codes.restart_count();
+            in = 0;
+            best = kLzwStartRatio;
+            cleared = true;
+          }
+          checkpoint = in + kLzwRatioInterval;
         }
-        checkpoint = in + kLzwRatioInterval;
-        if (cleared) break;
       }
-      if (next != nullptr && marked(*next, pos)) {
+      if (status != kLzwOk) {
+        status_ = status;
+        stopped_.store(true, std::memory_order_relaxed);
+        return;
+      }
+      if (cleared) break;
+      if (next != nullptr && pos >= next->begin && !next_parsed) {
+        parsed(k + 1);  // only now is its parse needed
+        next_parsed = true;
+      }
+      if (next_parsed && marked(*next, pos)) {
         // Go on with the next chunk's codes from its string that starts here.
         std::size_t at = next->begin;
         std::size_t j = 0;
@@ -180,13 +238,10 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
     if (!cleared && next != nullptr && stats_ != nullptr) ++stats_->missed_joins;
     break;
   }
-  if (stats_ != nullptr) {
-    ++stats_->rounds;
-    stats_->round_bytes += pos - start;
-  }
-  ratio = RatioState{in, checkpoint, best};
-  resume = pos;
-  return kLzwOk;
+  stopped_.store(true, std::memory_order_relaxed);
+  ratio_ = RatioState{in, checkpoint, best};
+  resume_ = pos;
+  cleared_ = cleared;
 }
 
 }  // namespace zam::codec::detail

@@ -4,19 +4,21 @@
 // Once the dictionary is full at 14 bits it changes only at a reset, and the
 // greedy parse of the input from any place depends on nothing but that place.
 // A round cuts the input buffer into chunks at fixed places of the input
-// (multiples of the chunk size) and parses each chunk on its own thread, the
-// first from where the sequential loop stands, the others from their first
+// (multiples of the chunk size), the first from where the sequential loop
+// stands; the threads take the chunks in order and parse each from its first
 // byte. Parses from different places fall onto the same string boundaries
-// within a few bytes, so each thread parses a little way into the next chunk
+// within a few bytes, so each parse runs a little way into the next chunk
 // (the overlap) and the two are joined at the first boundary they share.
-// Every code there is 14 bits, so the joined codes are written in order and
-// the reset test is replayed from the string lengths exactly as the loop
-// would make it; a failing test writes the clear code and the round ends
-// there, and the work past it is dropped. Where two parses do not meet
-// within the overlap (input that repeats with a long period), the round
-// ends after the earlier chunk and the next starts from there.
+// Meanwhile the calling thread joins the parses that are done, in order:
+// every code there is 14 bits, so it writes the codes and replays the reset
+// test from the string lengths exactly as the loop would; a failing test
+// writes the clear code and the round ends there, and the work past it is
+// dropped. Where two parses do not meet within the overlap (input that
+// repeats with a long period), the round ends after the earlier chunk and the
+// next starts from there.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,7 @@ struct FrozenChunk {
   std::uint64_t* head;
   std::size_t count;     // codes parsed
   std::size_t end;       // the start of the string after them
+  std::atomic<bool> done;
 };
 
 class FrozenCompressor {
@@ -79,6 +82,22 @@ class FrozenCompressor {
     return static_cast<std::size_t>((at / chunk_ + 1) * chunk_ - window_offset);
   }
   bool prepare();
+  static void work(void* context, unsigned part);
+  // Parses the next chunk no one has taken; false when none is left.
+  bool parse_one();
+  // The join, on the calling thread; sets the round's results below.
+  void join();
+
+  // The round in progress.
+  const Dictionary* dictionary_ = nullptr;
+  CodeWriter* codes_out_ = nullptr;
+  unsigned parts_ = 0;
+  std::atomic<unsigned> next_part_{0};
+  std::atomic<bool> stopped_{false};
+  int status_ = kLzwOk;
+  RatioState ratio_{};
+  std::size_t resume_ = 0;
+  bool cleared_ = false;
 
   unsigned threads_;
   std::size_t chunk_;

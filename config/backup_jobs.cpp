@@ -12,6 +12,7 @@
 
 #include "codec/lzw_core.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "fileservices/staged_files.hpp"
 
 namespace zam::config {
@@ -22,7 +23,9 @@ constexpr int kNotEnoughMemory = 8;
 
 BackupStepHook g_step_hook = nullptr;
 
-bool step_allowed(std::string_view step) { return g_step_hook == nullptr || g_step_hook(step); }
+bool step_allowed(std::string_view step) {
+  return g_step_hook == nullptr || g_step_hook(step);
+}
 
 std::string step_name(std::string_view action, std::string_view file) {
   std::string name(action);
@@ -228,9 +231,9 @@ int read_back(const Handle& copy) {
 
 // The finished DATA.TMP in place of DATA.FIL, in one rename.
 int install_work_file() {
-  if (!step_allowed(step_name("rename", kBackupWorkFile))) return files::kIncomplete;
+  if (!step_allowed(step_name("rename", files::kDataTmp))) return files::kIncomplete;
   int status = files::kOk;
-  files::rename_over(kBackupWorkFile, kDataFile, status);
+  files::rename_over(files::kDataTmp, files::kDataFil, status);
   return status;
 }
 
@@ -245,16 +248,16 @@ int failed(int status) {
 std::string insurance_backup_name(char drive_letter) {
   std::string name(1, drive_letter);
   name += ':';
-  name += kLocalBackupFile;
+  name += files::kDataLzw;
   return name;
 }
 
 int discard_work_file() {
   int exists = 0;
-  files::FILE_EXISTS(kBackupWorkFile, exists);
-  if (exists != 0 && !step_allowed(step_name("delete", kBackupWorkFile))) return files::kIncomplete;
+  files::FILE_EXISTS(files::kDataTmp, exists);
+  if (exists != 0 && !step_allowed(step_name("delete", files::kDataTmp))) return files::kIncomplete;
   int status = files::kOk;
-  files::FILE_DELETE(kBackupWorkFile, status);
+  files::FILE_DELETE(files::kDataTmp, status);
   return status == files::kFileNotFound ? files::kOk : status;
 }
 
@@ -264,8 +267,8 @@ int restore_local_backup() {
   {
     Handle in;
     std::int64_t size = 0;
-    status = in.open_for_reading(kLocalBackupFile, size);
-    if (status == files::kOk) status = run_codec_into(in.fd(), size, kBackupWorkFile, false);
+    status = in.open_for_reading(files::kDataLzw, size);
+    if (status == files::kOk) status = run_codec_into(in.fd(), size, files::kDataTmp, false);
   }
   if (status == files::kOk) status = install_work_file();
   return status == files::kOk ? status : failed(status);
@@ -275,8 +278,8 @@ int compress_data_file() {
   discard_work_file();
   Handle in;
   std::int64_t size = 0;
-  int status = in.open_for_reading(kDataFile, size);
-  if (status == files::kOk) status = run_codec_into(in.fd(), size, kBackupWorkFile, true);
+  int status = in.open_for_reading(files::kDataFil, size);
+  if (status == files::kOk) status = run_codec_into(in.fd(), size, files::kDataTmp, true);
   return status == files::kOk ? status : failed(status);
 }
 
@@ -288,7 +291,7 @@ int move_backup_to_drive(char drive_letter) {
     {
       Handle in;
       std::int64_t size = 0;
-      status = in.open_for_reading(kBackupWorkFile, size);
+      status = in.open_for_reading(files::kDataTmp, size);
       if (status == files::kOk) status = copy.open_replacement(target);
       if (status == files::kOk) status = copy_blocks(in.fd(), copy);
     }
@@ -298,7 +301,7 @@ int move_backup_to_drive(char drive_letter) {
       Handle original;
       std::int64_t original_size = 0;
       std::int64_t copy_size = 0;
-      status = original.open_for_reading(kDataFile, original_size);
+      status = original.open_for_reading(files::kDataFil, original_size);
       if (status == files::kOk) files::regular_file_size(copy.fd(), copy_size, status);
       if (status == files::kOk) {
         CompareWriter compare(original.fd());
@@ -312,7 +315,9 @@ int move_backup_to_drive(char drive_letter) {
   return discard_work_file();
 }
 
-InsuranceRetrieval::~InsuranceRetrieval() { drop_copy(); }
+InsuranceRetrieval::~InsuranceRetrieval() {
+  drop_copy();
+}
 
 void InsuranceRetrieval::drop_copy() {
   if (copy_handle_ >= 0) files::replace_abandon(copy_handle_);
@@ -321,13 +326,14 @@ void InsuranceRetrieval::drop_copy() {
 
 int InsuranceRetrieval::fetch(char drive_letter) {
   drop_copy();
+  drive_letter_ = drive_letter;
   Handle in;
   std::int64_t size = 0;
   int status = in.open_for_reading(insurance_backup_name(drive_letter), size);
   // The copy is made beside the local DATA.LZW, as its replacement that is
   // never committed: the local file stays until the retrieval is complete.
   Handle copy;
-  if (status == files::kOk) status = copy.open_replacement(kLocalBackupFile);
+  if (status == files::kOk) status = copy.open_replacement(files::kDataLzw);
   if (status == files::kOk) status = copy_blocks(in.fd(), copy);
   if (status == files::kOk) status = read_back(copy);
   if (status != files::kOk) return failed(status);
@@ -341,16 +347,20 @@ int InsuranceRetrieval::install() {
   std::int64_t size = 0;
   int status = files::kOk;
   files::regular_file_size(copy_handle_, size, status);
-  if (status == files::kOk) status = run_codec_into(copy_handle_, size, kBackupWorkFile, false);
+  if (status == files::kOk) status = run_codec_into(copy_handle_, size, files::kDataTmp, false);
   if (status == files::kOk) status = install_work_file();
   drop_copy();
   if (status != files::kOk) return failed(status);
-  // DATA.FIL is the retrieved one now; the local backup it came through goes.
-  if (!step_allowed(step_name("delete", kLocalBackupFile))) return files::kIncomplete;
-  files::FILE_DELETE(kLocalBackupFile, status);
+  // DATA.FIL is the retrieved one now; the local backup it came through goes,
+  // but never the insurance backup itself.
+  if (files::same_file(files::kDataLzw, insurance_backup_name(drive_letter_))) return files::kOk;
+  if (!step_allowed(step_name("delete", files::kDataLzw))) return files::kIncomplete;
+  files::FILE_DELETE(files::kDataLzw, status);
   return status == files::kFileNotFound ? files::kOk : status;
 }
 
-void set_backup_step_hook(BackupStepHook hook) { g_step_hook = hook; }
+void set_backup_step_hook(BackupStepHook hook) {
+  g_step_hook = hook;
+}
 
 }  // namespace zam::config

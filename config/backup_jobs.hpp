@@ -16,10 +16,6 @@
 
 namespace zam::config {
 
-inline constexpr std::string_view kDataFile = "DATA.FIL";
-inline constexpr std::string_view kLocalBackupFile = "DATA.LZW";
-inline constexpr std::string_view kBackupWorkFile = "DATA.TMP";
-
 // "A:DATA.LZW" for drive A.
 std::string insurance_backup_name(char drive_letter);
 
@@ -43,7 +39,9 @@ int move_backup_to_drive(char drive_letter);
 // it does. fetch copies the drive's DATA.LZW to a temporary file here (the
 // local DATA.LZW stays as it is); install decompresses that copy into
 // DATA.TMP, renames DATA.TMP over DATA.FIL and only then removes the copy and
-// the local DATA.LZW. Whatever is not installed is removed when the object goes.
+// the local DATA.LZW (unless that is the drive's DATA.LZW itself, as when the
+// drive is mapped to this directory). Whatever is not installed is removed
+// when the object goes.
 class InsuranceRetrieval {
  public:
   InsuranceRetrieval() = default;
@@ -57,6 +55,7 @@ class InsuranceRetrieval {
  private:
   void drop_copy();
   int copy_handle_ = -1;
+  char drive_letter_ = 0;
 };
 
 // Test seam: called before every step of a job that changes a file (each

@@ -73,7 +73,8 @@ LaunchResult LAUNCH(const std::string& program) {
     return LaunchResult::kCancelled;
   }
   if (program == kInventoryProgram && WRITE_INVENTORY_REQUEST() != files::kOk &&
-      !leave_anyway("UNABLE TO WRITE " + std::string(kRequestFile) + " - Start " + program + " Anyway? (Y/N):")) {
+      !leave_anyway("UNABLE TO WRITE " + std::string(kRequestFile) + " - Start " + program +
+                    " Anyway? (Y/N):")) {
     return LaunchResult::kCancelled;
   }
   int close_status = 0;

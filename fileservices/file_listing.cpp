@@ -54,7 +54,8 @@ void list_files(std::string_view pattern, std::vector<ListedFile>& files, int& s
     files.push_back(listed(name, info));
   }
   status = kOk;
-  std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const ListedFile& a, const ListedFile& b) { return a.name < b.name; });
 }
 
 }  // namespace zam::files

@@ -12,8 +12,8 @@
 namespace zam::files {
 namespace {
 
-constexpr std::array<std::string_view, 7> kPackageFiles = {kZamCnf,  kMoretaxDat, kRunwhatDat, kInvntoryDat,
-                                                           kDataFil, kDataLzw,    kDynCnf};
+constexpr std::array<std::string_view, 8> kPackageFiles = {kZamCnf,  kMoretaxDat, kRunwhatDat, kInvntoryDat,
+                                                           kDataFil, kDataLzw,    kDataTmp,    kDynCnf};
 
 // Empties a request file that could not be deleted, so that it carries no
 // request any more; true when it is now empty.

@@ -18,6 +18,7 @@ inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";    // the seconda
 inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";  // the inventory list
 inline constexpr std::string_view kDataFil = "DATA.FIL";          // the main program's records
 inline constexpr std::string_view kDataLzw = "DATA.LZW";          // their compressed backup
+inline constexpr std::string_view kDataTmp = "DATA.TMP";          // the backup jobs' work file
 
 // The programs of the package, started by name in the package directory.
 inline constexpr std::string_view kCnfzam10Exe = "CNFZAM10.EXE";  // the configuration program

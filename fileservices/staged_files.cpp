@@ -61,13 +61,27 @@ void check_replaceable(std::string_view name, int& status) {
   status = kOk;
 }
 
+bool same_file(std::string_view first, std::string_view second) {
+  int status = kOk;
+  const std::string first_path = detail::existing_host_path(first, status);
+  if (status != kOk) return false;
+  const std::string second_path = detail::existing_host_path(second, status);
+  if (status != kOk) return false;
+  struct stat a {};
+  struct stat b {};
+  return ::stat(first_path.c_str(), &a) == 0 && ::stat(second_path.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void rename_over(std::string_view finished, std::string_view target, int& status) {
   const std::string finished_path = detail::existing_host_path(finished, status);
   if (status != kOk) return;
   const std::string named_target = detail::existing_host_path(target, status);
   if (status != kOk) return;
-  const char finished_drive = detail::drive_letter(finished) ? detail::drive_letter(finished) : detail::current_drive_letter();
-  const char target_drive = detail::drive_letter(target) ? detail::drive_letter(target) : detail::current_drive_letter();
+  const char finished_drive =
+      detail::drive_letter(finished) ? detail::drive_letter(finished) : detail::current_drive_letter();
+  const char target_drive =
+      detail::drive_letter(target) ? detail::drive_letter(target) : detail::current_drive_letter();
   if (finished_drive != target_drive) {
     status = kNotSameDevice;
     return;
@@ -103,13 +117,13 @@ void rename_over(std::string_view finished, std::string_view target, int& status
     status = detail::path_status(finished_path, errno);
     return;
   }
-  const int sync_error = ::fsync(fd) != 0 ? errno : 0;
+  const int sync_error = detail::counted_fsync(fd) != 0 ? errno : 0;
   detail::close_fd(fd);
   if (sync_error != 0 && sync_error != EINVAL && sync_error != EROFS) {
     status = status_from_errno(sync_error);
     return;
   }
-  if (std::rename(finished_path.c_str(), target_path.c_str()) != 0) {
+  if (detail::counted_rename(finished_path.c_str(), target_path.c_str()) != 0) {
     status = errno == ENOENT ? kPathNotFound : status_from_errno(errno);
     return;
   }

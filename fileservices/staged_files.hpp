@@ -24,6 +24,10 @@ void regular_file_size(int handle, std::int64_t& size, int& status);
 // replaced); a drive that is not ready or unknown as host_path says.
 void check_replaceable(std::string_view name, int& status);
 
+// Whether two names reach one and the same existing file (two drives mapped
+// to one directory, a link); false when either is missing.
+bool same_file(std::string_view first, std::string_view second);
+
 // Puts the finished file in place of target, on the same drive, in one
 // rename: the finished file is synced first and the directory after, so that
 // after a crash at any moment target is either the old file or the new one,

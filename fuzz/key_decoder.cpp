@@ -2,7 +2,8 @@
 // picks where the stream is cut in two, as two reads of the terminal would cut
 // it; the rest is the stream. Every input must decode without a crash, the
 // unfinished tail left over must be short, a decode at the lone-Esc timeout
-// must take everything, no key may be the empty (0, 0) pair, and the keys must
+// must take everything, no key may be the empty (0, 0) pair nor text with a
+// control code (a pasted picture of one is not the key), and the keys must
 // not depend on where the reads were cut (the bytes came without a pause).
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,8 @@ std::vector<Key> feed(const std::vector<std::string_view>& reads) {
   keys.insert(keys.end(), last.keys.begin(), last.keys.end());
   for (const Key& key : keys) {
     if (key.ch == 0 && key.scan == 0) std::abort();
+    // Text (scan code 0) is never a control code: those come from their keys.
+    if (key.scan == 0 && key.ch < 0x20) std::abort();
   }
   return keys;
 }

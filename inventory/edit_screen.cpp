@@ -1,6 +1,7 @@
 #include "inventory/edit_screen.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,9 @@
 #include "inventory/item_field.hpp"
 #include "inventory/numform.hpp"
 #include "platform/pc.hpp"
+#include "platform/text.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
-#include "platform/text.hpp"
 
 namespace zam::inventory {
 
@@ -31,8 +32,10 @@ constexpr int kColumnMarkup = 54;
 constexpr int kColumnRetail = 62;
 constexpr int kColumnCategory = 73;
 constexpr int kColumnHint = 25;
-// Inner right edge of the list box: no value is drawn past it.
-constexpr int kLastInnerColumn = 76;
+// Widths of the values as the page shows them.
+constexpr int kAmountWidth = 9;
+constexpr int kMarkupWidth = 4;
+constexpr int kCategoryWidth = 2;
 
 constexpr double kWholesaleLimit = 99999.99;
 constexpr double kMarkupLimit = 9.99;
@@ -62,16 +65,23 @@ std::string picture(std::string_view pic, double value) {
   return numform(pic, value);
 }
 
-// A text drawn no further right than the inside of the list box (a damaged file
-// can hold numbers far wider than their fields).
-void draw_clipped(std::string_view text, int row, int column, int attribute) {
-  const int room = kLastInnerColumn - column + 1;
-  if (room <= 0) return;
-  if (static_cast<int>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
-  ui::QOX_DISP_AT(text, row, column, attribute, 0);
+// A value drawn cut to the width of its field: a damaged file can hold numbers
+// far wider than their fields, and they must not spill over the next one.
+void draw_clipped(std::string_view text, int row, int column, int width) {
+  ui::QOX_DISP_AT(text.substr(0, static_cast<std::size_t>(width)), row, column, ui::kAttrField, 0);
 }
 
-std::string trimmed(std::string_view text) { return std::string(text::without_blanks_around(text)); }
+void draw_amount(std::int32_t cents, int row, int column) {
+  draw_clipped(numform_cents(kPictureScreenAmount, cents), row, column, kAmountWidth);
+}
+
+void draw_markup(float markup, int row) {
+  if (std::isfinite(markup)) draw_clipped(numform(kPictureMarkup, markup), row, kColumnMarkup, kMarkupWidth);
+}
+
+std::string trimmed(std::string_view text) {
+  return std::string(text::without_blanks_around(text));
+}
 
 // A markup as BASIC prints a single: shortest digits, no leading zero before
 // the point (0.5 shows as ".5"), no exponent for the values a markup can hold.
@@ -151,6 +161,7 @@ class ItemLineWalk {
 
  private:
   int line_ = 1;
+  bool retail_due_ = false;  // wholesale or markup changed since the retail price was worked out
 
   INVENTORY_ITEM& item() { return inventory_item(line_); }
   int row() const { return row_of_line(line_); }
@@ -160,14 +171,37 @@ class ItemLineWalk {
     if (redraw) DRAW_INVENTORY_PAGE(line_);
   }
 
-  // The field edited until its value is one the field takes; every refusal
-  // sounds and leaves the typed text in the field to be corrected.
-  std::string edit_number(const NumberField& field, std::string text) {
+  // What a number field gave: typed is false when the field was left as it
+  // was shown, and the value it stands for then stays as it is (it may be one
+  // the field could not show whole, from a damaged file).
+  struct NumberEntry {
+    double value = 0.0;
+    bool typed = false;
+  };
+
+  // The field edited until it is left as shown or holds a number, whole, that
+  // the field takes; every refusal sounds and leaves the typed text in the
+  // field to be corrected.
+  NumberEntry edit_number(const NumberField& field, std::string text) {
+    // The text as the field shows it and gives it back untouched.
+    std::string shown(text::without_trailing_blanks(text));
+    if (shown.size() > static_cast<std::size_t>(field.width))
+      shown.resize(static_cast<std::size_t>(field.width));
     for (;;) {
       ITEM_FIELD_INPUT(text, field.width, row(), field.column, field.mask, ui::kAttrField);
-      if (acceptable(text_value(text), field.limit)) return text;
+      if (text == shown) return {};
+      const NumberReading reading = read_number(text);
+      if (reading.whole && acceptable(reading.value, field.limit)) return {reading.value, true};
       ui::SOUND_INVALID();
     }
+  }
+
+  // Brings the retail price up to date with a wholesale price or markup that
+  // changed, when the line is left before the retail step. A price too long
+  // for its field keeps the user on the markup, as the retail step does.
+  Step settle_retail(Step next) {
+    if (!retail_due_) return next;
+    return retail() == Step::kMarkup ? Step::kMarkup : next;
   }
 
   // Where a number field's ending key leads: Up to the field before, Esc, F1
@@ -245,21 +279,35 @@ class ItemLineWalk {
     ui::QOX_DISP_AT(std::string(35, ' '), 25, kColumnHint, ui::kAttrReverse, 0);
     const std::int32_t cents = item().WHOLESALE;
     ui::QOX_DISP_AT(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
-    const std::string typed =
+    const NumberEntry entry =
         edit_number(kWholesaleField, cents == 0 ? std::string() : numform_cents(kPictureEditAmount, cents));
-    item().WHOLESALE = cents_from_amount(text_value(typed));
-    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().WHOLESALE), row(), kColumnWholesale,
-                    ui::kAttrField, 0);
-    return after_number(Step::kDescription, Step::kMarkup);
+    if (entry.typed) store_wholesale(cents_from_amount(entry.value));
+    draw_amount(item().WHOLESALE, row(), kColumnWholesale);
+    const Step next = after_number(Step::kDescription, Step::kMarkup);
+    return next == Step::kMarkup ? next : settle_retail(next);
+  }
+
+  void store_wholesale(std::int32_t cents) {
+    if (cents != item().WHOLESALE) retail_due_ = true;
+    item().WHOLESALE = cents;
+  }
+
+  void store_markup(float markup) {
+    if (std::bit_cast<std::uint32_t>(markup) != std::bit_cast<std::uint32_t>(item().MARKUP))
+      retail_due_ = true;
+    item().MARKUP = markup;
   }
 
   Step markup() {
     const float value = item().MARKUP;
-    const std::string typed = edit_number(
+    const NumberEntry entry = edit_number(
         kMarkupField, (value == 0.0f || !std::isfinite(value)) ? std::string() : plain_number(value));
-    ui::QOX_DISP_AT(picture(kPictureMarkup, text_value(typed)), row(), kColumnMarkup, ui::kAttrField, 0);
-    item().MARKUP = markup_from_value(text_value(typed));
-    return after_number(Step::kWholesale, Step::kRetail);
+    if (entry.typed) store_markup(markup_from_value(entry.value));
+    draw_markup(item().MARKUP, row());
+    // Up goes to the wholesale price, which is still part of working out the
+    // retail price; leaving the line brings it up to date.
+    const Step next = after_number(Step::kWholesale, Step::kRetail);
+    return next == Step::kLeave ? settle_retail(next) : next;
   }
 
   Step retail() {
@@ -271,15 +319,15 @@ class ItemLineWalk {
       return Step::kMarkup;
     }
     item().RETAIL = cents_from_amount(retail);
-    ui::QOX_DISP_AT(numform_cents(kPictureScreenAmount, item().RETAIL), row(), kColumnRetail, ui::kAttrField,
-                    0);
+    retail_due_ = false;
+    draw_amount(item().RETAIL, row(), kColumnRetail);
     return Step::kCategory;
   }
 
   Step category() {
     const std::int16_t value = item().CATEGORY;
-    const std::string typed = edit_number(kCategoryField, value == 0 ? std::string() : std::to_string(value));
-    item().CATEGORY = static_cast<std::int16_t>(std::lround(text_value(typed)));
+    const NumberEntry entry = edit_number(kCategoryField, value == 0 ? std::string() : std::to_string(value));
+    if (entry.typed) item().CATEGORY = static_cast<std::int16_t>(std::lround(entry.value));
     return after_number(Step::kMarkup, Step::kNextLine);
   }
 
@@ -308,14 +356,10 @@ void DRAW_INVENTORY_PAGE(int n) {
     const int row = kFirstListRow + (line - first);
     const std::string description = trimmed(item_description_text(item));
     if (!description.empty()) ui::QOX_DISP_AT(description, row, kColumnDescription, ui::kAttrField, 0);
-    if (item.WHOLESALE > 0)
-      draw_clipped(numform_cents(kPictureScreenAmount, item.WHOLESALE), row, kColumnWholesale,
-                   ui::kAttrField);
-    if (std::isfinite(item.MARKUP) && item.MARKUP > 0.0f)
-      draw_clipped(numform(kPictureMarkup, item.MARKUP), row, kColumnMarkup, ui::kAttrField);
-    if (item.RETAIL > 0)
-      draw_clipped(numform_cents(kPictureScreenAmount, item.RETAIL), row, kColumnRetail, ui::kAttrField);
-    if (item.CATEGORY > 0) draw_clipped(std::to_string(item.CATEGORY), row, kColumnCategory, ui::kAttrField);
+    if (item.WHOLESALE > 0) draw_amount(item.WHOLESALE, row, kColumnWholesale);
+    if (item.MARKUP > 0.0f) draw_markup(item.MARKUP, row);
+    if (item.RETAIL > 0) draw_amount(item.RETAIL, row, kColumnRetail);
+    if (item.CATEGORY > 0) draw_clipped(std::to_string(item.CATEGORY), row, kColumnCategory, kCategoryWidth);
   }
 }
 

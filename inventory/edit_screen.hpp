@@ -8,14 +8,20 @@
 namespace zam::inventory {
 
 inline constexpr int kLinesPerPage = 15;
-inline constexpr int kFirstListRow = 8;    // row of the first line of a page
-inline constexpr int kLastListRow = 22;    // row of the last line of a page
+inline constexpr int kFirstListRow = 8;  // row of the first line of a page
+inline constexpr int kLastListRow = 22;  // row of the last line of a page
 inline constexpr int kLastPage = 49;
 
 // Page of line n (1..735), the first line of page p, and the row of line n.
-constexpr int page_of_line(int n) { return (n + kLinesPerPage - 1) / kLinesPerPage; }
-constexpr int first_line_of_page(int p) { return kLinesPerPage * p - (kLinesPerPage - 1); }
-constexpr int row_of_line(int n) { return kFirstListRow + (n - first_line_of_page(page_of_line(n))); }
+constexpr int page_of_line(int n) {
+  return (n + kLinesPerPage - 1) / kLinesPerPage;
+}
+constexpr int first_line_of_page(int p) {
+  return kLinesPerPage * p - (kLinesPerPage - 1);
+}
+constexpr int row_of_line(int n) {
+  return kFirstListRow + (n - first_line_of_page(page_of_line(n)));
+}
 
 // Draws the 15 lines of the page that holds line n: the template in colour 7,
 // then the values that are set in colour 14.

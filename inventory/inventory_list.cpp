@@ -17,16 +17,20 @@ namespace {
 InventoryList g_list;
 
 void put_u32(ItemImage& out, int offset, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    out[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint32_t get_u32(std::span<const std::uint8_t, kItemRecordSize> in, int offset) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[static_cast<std::size_t>(offset + i)]) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(in[static_cast<std::size_t>(offset + i)]) << (8 * i);
   return v;
 }
 
-bool valid_line(int n) { return n >= 1 && n <= kInventoryCapacity; }
+bool valid_line(int n) {
+  return n >= 1 && n <= kInventoryCapacity;
+}
 
 // The integer a picture's text stands for once its decimal point is taken out
 // ("  123.45" -> 12345, "%123456.00" -> 12345600), saturating.
@@ -49,7 +53,9 @@ long long integer_of_digits(std::string_view text) {
 
 }  // namespace
 
-INVENTORY_ITEM::INVENTORY_ITEM() { std::fill(std::begin(DESCRIPTION), std::end(DESCRIPTION), ' '); }
+INVENTORY_ITEM::INVENTORY_ITEM() {
+  std::fill(std::begin(DESCRIPTION), std::end(DESCRIPTION), ' ');
+}
 
 ItemImage encode_item(const INVENTORY_ITEM& item) {
   ItemImage out{};
@@ -69,8 +75,8 @@ INVENTORY_ITEM decode_item(std::span<const std::uint8_t, kItemRecordSize> bytes)
   item.WHOLESALE = static_cast<std::int32_t>(get_u32(bytes, kOffsetWholesale));
   item.MARKUP = std::bit_cast<float>(get_u32(bytes, kOffsetMarkup));
   item.RETAIL = static_cast<std::int32_t>(get_u32(bytes, kOffsetRetail));
-  item.CATEGORY = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[kOffsetCategory] |
-                                                                       (bytes[kOffsetCategory + 1] << 8)));
+  item.CATEGORY = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(bytes[kOffsetCategory] | (bytes[kOffsetCategory + 1] << 8)));
   return item;
 }
 
@@ -91,10 +97,13 @@ std::string description_without_trailing_blanks(const INVENTORY_ITEM& item) {
 }
 
 bool is_blank_line(const INVENTORY_ITEM& item) {
-  return std::all_of(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION), [](char c) { return c == ' '; });
+  return std::all_of(std::begin(item.DESCRIPTION), std::end(item.DESCRIPTION),
+                     [](char c) { return c == ' '; });
 }
 
-InventoryList& inventory_list() { return g_list; }
+InventoryList& inventory_list() {
+  return g_list;
+}
 
 INVENTORY_ITEM& inventory_item(int n) {
   return g_list[static_cast<std::size_t>(std::clamp(n, 1, kInventoryCapacity) - 1)];

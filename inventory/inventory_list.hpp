@@ -11,9 +11,9 @@
 
 namespace zam::inventory {
 
-inline constexpr int kInventoryCapacity = 735;   // lines 1..735
-inline constexpr int kItemDescriptionSize = 30;  // bytes of DESCRIPTION
-inline constexpr int kItemRecordSize = 44;       // bytes of one record
+inline constexpr int kInventoryCapacity = 735;                                // lines 1..735
+inline constexpr int kItemDescriptionSize = 30;                               // bytes of DESCRIPTION
+inline constexpr int kItemRecordSize = 44;                                    // bytes of one record
 inline constexpr int kInventoryBytes = kInventoryCapacity * kItemRecordSize;  // 32,340
 
 // Byte offsets of the fields in the record image.

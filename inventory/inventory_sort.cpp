@@ -21,8 +21,8 @@ struct Partition {
 }  // namespace
 
 void SORT_RECORDS(std::uint8_t* records, int record_size, int first_key, int last_key, int count) {
-  if (records == nullptr || record_size < 1 || first_key < 1 || last_key < first_key || last_key > record_size ||
-      count < 2)
+  if (records == nullptr || record_size < 1 || first_key < 1 || last_key < first_key ||
+      last_key > record_size || count < 2)
     return;
   const auto size = static_cast<std::size_t>(record_size);
   const auto key_offset = static_cast<std::size_t>(first_key - 1);

@@ -1,21 +1,25 @@
 #include "inventory/item_field.hpp"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include "platform/pc.hpp"
+#include "platform/text.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
-#include "platform/text.hpp"
 
 namespace zam::inventory {
 
 namespace {
 
-std::size_t trimmed_right_length(std::string_view text) { return text::without_trailing_blanks(text).size(); }
+std::size_t trimmed_right_length(std::string_view text) {
+  return text::without_trailing_blanks(text).size();
+}
 
-bool is_skipped_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_skipped_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 
 }  // namespace
 
@@ -42,40 +46,36 @@ void ITEM_FIELD_INPUT(std::string& text, int width, int row, int column, int all
   ui::EXIT_KEY = exit_code;
 }
 
-double text_value(std::string_view text) {
-  // Collect the number's characters first (blanks dropped), then convert the
-  // longest valid prefix.
+NumberReading read_number(std::string_view text) {
+  // Collect the number's characters first (blanks dropped), then convert them.
   std::string number;
   std::size_t i = 0;
   auto next = [&]() -> int {
     while (i < text.size() && is_skipped_blank(text[i])) ++i;
     return i < text.size() ? static_cast<unsigned char>(text[i]) : -1;
   };
-  int c = next();
-  if (c == '+' || c == '-') {
+  auto take = [&](int c) {
     number.push_back(static_cast<char>(c));
     ++i;
-    c = next();
-  }
+    return next();
+  };
+  int c = next();
+  if (c == -1) return {0.0, true};  // nothing typed: no amount
+  if (c == '+' || c == '-') c = take(c);
   bool digits = false;
   while (c >= '0' && c <= '9') {
-    number.push_back(static_cast<char>(c));
+    c = take(c);
     digits = true;
-    ++i;
-    c = next();
   }
   if (c == '.') {
-    number.push_back('.');
-    ++i;
-    c = next();
+    c = take(c);
     while (c >= '0' && c <= '9') {
-      number.push_back(static_cast<char>(c));
+      c = take(c);
       digits = true;
-      ++i;
-      c = next();
     }
   }
-  if (!digits) return 0.0;
+  if (!digits) return {0.0, false};
+  bool whole = true;
   if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
     std::string exponent = "e";
     ++i;
@@ -86,20 +86,30 @@ double text_value(std::string_view text) {
       c = next();
     }
     bool exponent_digits = false;
-    while (c >= '0' && c <= '9' && exponent.size() < 8) {
-      exponent.push_back(static_cast<char>(c));
+    while (c >= '0' && c <= '9') {
+      // An exponent this long is out of range either way; its digits are
+      // still read so that the text counts as read whole.
+      if (exponent.size() < 8) exponent.push_back(static_cast<char>(c));
       exponent_digits = true;
       ++i;
       c = next();
     }
-    if (exponent_digits) number += exponent;
+    if (exponent_digits)
+      number += exponent;
+    else
+      whole = false;
   }
+  if (c != -1) whole = false;  // something that is not part of a number follows
   std::string_view digits_text = number;
   if (!digits_text.empty() && digits_text.front() == '+') digits_text.remove_prefix(1);
   double value = 0.0;
   const auto result = std::from_chars(digits_text.data(), digits_text.data() + digits_text.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0.0;
-  return value;
+  if (result.ec != std::errc() || !std::isfinite(value)) return {0.0, false};
+  return {value, whole};
+}
+
+double text_value(std::string_view text) {
+  return read_number(text).value;
 }
 
 }  // namespace zam::inventory

@@ -11,12 +11,12 @@
 
 namespace zam::inventory {
 
-inline constexpr int kMaskAll = -1;         // every character
-inline constexpr int kMaskDigits = 2;       // 0-9
-inline constexpr int kMaskAmount = 6;       // digits and other printable characters
-inline constexpr int kExitItemEsc = 27;     // Esc as ITEM_FIELD_INPUT reports it
-inline constexpr int kExitAltI = -23;       // Alt+I (insert a line)
-inline constexpr int kExitAltD = -32;       // Alt+D (delete a line)
+inline constexpr int kMaskAll = -1;      // every character
+inline constexpr int kMaskDigits = 2;    // 0-9
+inline constexpr int kMaskAmount = 6;    // digits and other printable characters
+inline constexpr int kExitItemEsc = 27;  // Esc as ITEM_FIELD_INPUT reports it
+inline constexpr int kExitAltI = -23;    // Alt+I (insert a line)
+inline constexpr int kExitAltD = -32;    // Alt+D (delete a line)
 
 // Edits text (cut or filled with blanks to width) at (row, column); text comes
 // back cut to the edited length; the ending key is left in ui::EXIT_KEY.
@@ -27,5 +27,14 @@ void ITEM_FIELD_INPUT(std::string& text, int width, int row, int column, int all
 // digits, and an optional exponent (E or D); reading stops at the first other
 // character, and a text without digits is 0.
 double text_value(std::string_view text);
+
+// The same reading, and whether the text is a number from end to end (blanks
+// aside): "1,234.50", "$2", "-" or "1E" are not. A text of blanks alone reads
+// whole as 0, as an emptied field does; so does nothing at all.
+struct NumberReading {
+  double value = 0.0;
+  bool whole = false;
+};
+NumberReading read_number(std::string_view text);
 
 }  // namespace zam::inventory

@@ -24,6 +24,8 @@ int main() {
                  state.start_status);
   } else if (state.settings_missing) {
     std::fputs("ZAMTWO: ZAM.CNF is missing - run CNFZAM10.EXE first\n", stderr);
+  } else if (state.settings_status != 0) {
+    std::fprintf(stderr, "ZAMTWO: ZAM.CNF cannot be read (DOS error %d)\n", state.settings_status);
   }
   return exit_status;
 }

@@ -27,6 +27,9 @@ constexpr int kPressKeyRow = 23;
 constexpr int kMessageBottom = kPressKeyRow + 1;
 
 constexpr std::string_view kTitle = "INVENTORY MANAGER FOR ZAM II";
+constexpr std::string_view kUnreadableAtStart = "INVNTORY.DAT CANNOT BE READ OR SAVED";
+constexpr std::string_view kUnreadableNotSaved = "INVNTORY.DAT CANNOT BE READ - NOT SAVED";
+constexpr std::string_view kNotWritten = "ERROR WRITING INVNTORY.DAT - NOT SAVED";
 constexpr std::string_view kMenuPrompt = "Enter The First 'LETTER' Of Your Selection: (E/P/S/Q):";
 
 void title_screen() {
@@ -97,7 +100,7 @@ void QUIT_INVENTORY() {
       std::vector<std::uint8_t> screen;
       platform::SCREEN_SAVE(screen, kMessageTop, 1, kMessageBottom, platform::kScreenCols, 0, -1);
       ui::SOUND_ALARM();
-      ui::SHOW_MESSAGE_BOX("ERROR WRITING INVNTORY.DAT - NOT SAVED");
+      ui::SHOW_MESSAGE_BOX(inventory_load_failure() != 0 ? kUnreadableNotSaved : kNotWritten);
       ui::PRESS_ANY_KEY(kPressKeyRow);
       platform::SCREEN_RESTORE(screen, kMessageTop, 1, kMessageBottom, platform::kScreenCols, 0, -1);
     }
@@ -113,7 +116,14 @@ void INVENTORY_MANAGER() {
   title_screen();
   ui::QOX_BOX(10, 25, 12, 54, ui::kAttrNotice, ui::kAttrNormal);
   ui::QOX_DISP_AT("LOADING INVENTORY DATA: ", 11, 0, ui::kAttrWorking, 1);
-  LOAD_INVENTORY();
+  if (LOAD_INVENTORY() != 0) {
+    // The file is there but its list could not be read: the user works on an
+    // empty list, which must not replace the file, and has to know both before
+    // any work is done rather than at the end.
+    ui::SOUND_ALARM();
+    ui::SHOW_MESSAGE_BOX(kUnreadableAtStart);
+    ui::PRESS_ANY_KEY(kPressKeyRow);
+  }
 
   for (;;) {
     SHOW_INVENTORY_MENU();

@@ -161,18 +161,24 @@ std::string format_real(std::string_view picture, Real value) {
   char buffer[400];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (result.ec != std::errc()) return std::string(parse_picture(picture).prefix) + "%";
-  return format_decimal(picture, decimal_of_text(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))));
+  return format_decimal(
+      picture, decimal_of_text(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))));
 }
 
 }  // namespace
 
-std::string numform(std::string_view picture, double value) { return format_real(picture, value); }
-std::string numform(std::string_view picture, float value) { return format_real(picture, value); }
+std::string numform(std::string_view picture, double value) {
+  return format_real(picture, value);
+}
+std::string numform(std::string_view picture, float value) {
+  return format_real(picture, value);
+}
 
 std::string numform(std::string_view picture, long long value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return format_decimal(picture, decimal_of_text(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))));
+  return format_decimal(
+      picture, decimal_of_text(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))));
 }
 
 std::string numform_cents(std::string_view picture, std::int64_t cents) {
@@ -186,10 +192,18 @@ std::string numform_cents(std::string_view picture, std::int64_t cents) {
   return format_decimal(picture, d);
 }
 
-void NUMFORM(std::string_view picture, double value, std::string& result) { result = numform(picture, value); }
-void NUMFORM(std::string_view picture, float value, std::string& result) { result = numform(picture, value); }
-void NUMFORM(std::string_view picture, long long value, std::string& result) { result = numform(picture, value); }
+void NUMFORM(std::string_view picture, double value, std::string& result) {
+  result = numform(picture, value);
+}
+void NUMFORM(std::string_view picture, float value, std::string& result) {
+  result = numform(picture, value);
+}
+void NUMFORM(std::string_view picture, long long value, std::string& result) {
+  result = numform(picture, value);
+}
 
-void print_using(std::string_view picture, double value) { platform::console_print(numform(picture, value)); }
+void print_using(std::string_view picture, double value) {
+  platform::console_print(numform(picture, value));
+}
 
 }  // namespace zam::inventory

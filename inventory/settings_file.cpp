@@ -21,15 +21,19 @@ constexpr std::int64_t kMaxSettingsBytes = 1 << 20;
 }  // namespace
 
 bool READ_SETTINGS() {
-  int exists = 0;
-  files::FILE_EXISTS(kSettingsFile, exists);
-  if (exists == 0) return false;
-  // A file that opens is used as far as it can be read.
+  ZamtwoState& state = zamtwo();
+  // The read both finds the file and, when it is there but cannot be read (a
+  // directory, a pipe, no permission), says why.
   const files::TextFileLines text = files::read_text_lines(kSettingsFile, kSettingsLines, kMaxSettingsBytes);
-  if (!text.opened) return false;
-  auto& settings = zamtwo().settings;
+  if (!text.opened) {
+    const bool missing = text.status == files::kFileNotFound || text.status == files::kPathNotFound;
+    state.settings_status =
+        missing ? files::kOk : (text.status != files::kOk ? text.status : files::kAccessDenied);
+    return false;
+  }
+  // A file that opens is used as far as it can be read.
   for (std::size_t k = 1; k < text.lines.size(); ++k)
-    settings[k] = std::string(text::without_blanks_around(text.lines[k]));
+    state.settings[k] = std::string(text::without_blanks_around(text.lines[k]));
   return true;
 }
 

@@ -14,7 +14,8 @@ inline constexpr std::string_view kSettingsFile = files::kZamCnf;
 
 // Settings 1..108 from ZAM.CNF (its first line, the version, dropped), each
 // without leading and trailing blanks, into zamtwo().settings. False when
-// there is no ZAM.CNF.
+// there is no ZAM.CNF, or when it is there but cannot be read (its status
+// word is then in zamtwo().settings_status).
 bool READ_SETTINGS();
 
 }  // namespace zam::inventory

@@ -31,7 +31,9 @@ void close_everything() {
 void hand_over(const std::string& program) {
   ZamtwoState& state = zamtwo();
   close_everything();
-  const int start_status = platform::START_PROGRAM(program);
+  // The file as it is spelled on disk: the host does not fold letter case as
+  // the file services do.
+  const int start_status = platform::START_PROGRAM(files::stored_file_name(program));
   if (start_status == 0) {
     state.outcome = ZamtwoOutcome::kHandedOver;
     return;
@@ -66,11 +68,12 @@ int RUN_ZAMTWO() {
     }
   } else {
     // Without the settings there is no printer type and no way back that the
-    // configuration program has prepared: it has to be run first.
-    state.settings_missing = true;
+    // configuration program has prepared: it has to be run first. A file in
+    // the way that is no readable settings file is named as such.
+    state.settings_missing = state.settings_status == 0;
     platform::console_color(15, 1);
     platform::console_clear();
-    tell_user("ZAM.CNF MISSING - RUN CNFZAM10.EXE FIRST");
+    tell_user(state.settings_missing ? "ZAM.CNF MISSING - RUN CNFZAM10.EXE FIRST" : "ZAM.CNF CANNOT BE READ");
   }
 
   platform::show_cursor(false);

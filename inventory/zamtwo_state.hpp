@@ -24,6 +24,7 @@ struct ZamtwoState {
   ZamtwoOutcome outcome = ZamtwoOutcome::kRunning;
   int start_status = 0;           // status word of a failed start
   bool settings_missing = false;  // there was no ZAM.CNF to read
+  int settings_status = 0;        // why a ZAM.CNF that is there could not be read (0: it could)
 };
 
 ZamtwoState& zamtwo();

@@ -68,9 +68,15 @@ bool drive_ready(char drive_letter) {
   const std::string drive = " ERROR: DRIVE " + std::string(1, drive_letter) + ":";
   std::string message;
   switch (result) {
-    case 1: message = drive + " -- BAD DISK: "; break;
-    case 2: message = drive + " - OPEN DOOR: "; break;
-    default: message = drive + " - NO SUCH DRIVE: "; break;
+    case 1:
+      message = drive + " -- BAD DISK: ";
+      break;
+    case 2:
+      message = drive + " - OPEN DOOR: ";
+      break;
+    default:
+      message = drive + " - NO SUCH DRIVE: ";
+      break;
   }
   ui::QOX_BOX(22, 20, 24, 60, ui::kAttrNotice, ui::kAttrReverse);
   centred(message, kMessageRow, ui::kAttrAlert);

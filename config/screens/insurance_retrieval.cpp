@@ -48,7 +48,8 @@ void ask(std::string question) {
 
 bool retrieve(char letter) {
   InsuranceRetrieval retrieval;
-  centred("STANDBY - COPYING 'DATA.LZW' FROM DRIVE " + std::string(1, letter) + ":", kWorkRow, ui::kAttrNormal, 1);
+  centred("STANDBY - COPYING 'DATA.LZW' FROM DRIVE " + std::string(1, letter) + ":", kWorkRow,
+          ui::kAttrNormal, 1);
   platform::present();
   if (retrieval.fetch(letter) != 0) return false;
   centred("STANDBY - DECOMPRESSING AND RENAMING 'DATA.LZW' TO 'DATA.FIL'", kWorkRow, ui::kAttrNormal, 1);

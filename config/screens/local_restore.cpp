@@ -2,6 +2,7 @@
 #include "config/backup_jobs.hpp"
 #include "config/screens/backup_screens.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -15,7 +16,9 @@ void draw_title() {
   centred(" DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ", 3, ui::kAttrNormal);
 }
 
-void result_box() { ui::QOX_BOX(7, 12, 18, 68, ui::kAttrFrame, ui::kAttrNormal); }
+void result_box() {
+  ui::QOX_BOX(7, 12, 18, 68, ui::kAttrFrame, ui::kAttrNormal);
+}
 
 }  // namespace
 
@@ -36,7 +39,7 @@ void LOCAL_RESTORE() {
   draw_title();
   result_box();
   int exists = 0;
-  files::FILE_EXISTS(kLocalBackupFile, exists);
+  files::FILE_EXISTS(files::kDataLzw, exists);
   if (exists == 0) {
     ui::SOUND_ALARM();
     centred(" MISSING FILE - DATA.LZW ", 9, ui::kAttrNormal);

@@ -127,6 +127,9 @@ constexpr FormOptions kOptions{.sound_on_first_up = false,
                                .cover_attribute = ui::kAttrField,
                                .shown_attribute = ui::kAttrNormal};
 
+constexpr int kFrameRight = 75;
+constexpr int kFrameInnerRight = kFrameRight - 2;  // the box ends a column short of its right
+
 constexpr std::array<std::string_view, 5> kLabels = {
     "Enter 'STARTING' Customer ID Number.....:   -------",
     "Enter 'STARTING' Invoice Number.........:   -------",
@@ -140,15 +143,17 @@ void draw_screen() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 20, 4, 61, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_BOX(6, 7, 18, 75, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_BOX(6, 7, 18, kFrameRight, ui::kAttrFrame, ui::kAttrNormal);
   ui::QOX_DISP_AT("SET STARTING NUMBERS & COPIES", 3, 25, ui::kAttrNormal, 0);
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     const FormField& field = kFields[i];
     ui::QOX_DISP_AT(kLabels[i], field.row, kLabelColumn, ui::kAttrField, 0);
     std::string shown = SETTING(field.setting);
     field.prepare(shown);
-    ui::QOX_DISP_AT(shown.substr(0, static_cast<std::size_t>(field.width)), field.row, field.column,
-                    ui::kAttrNormal, 0);
+    // Shown whole, as far as the frame: a longer value (as DYN.CNF may bring)
+    // would otherwise run over the frame and on into the next row.
+    ui::QOX_DISP_AT(shown.substr(0, static_cast<std::size_t>(kFrameInnerRight - field.column + 1)), field.row,
+                    field.column, ui::kAttrNormal, 0);
   }
 }
 

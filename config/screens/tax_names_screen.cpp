@@ -16,6 +16,8 @@ namespace zam::config {
 namespace {
 
 constexpr int kNameWidth = 11;
+constexpr int kFrameRight = 78;
+constexpr int kFrameInnerRight = kFrameRight - 2;  // the box ends a column short of its right
 constexpr int kPrimaryRow = 13;
 constexpr int kPrimaryColumn = 57;
 constexpr int kSecondaryRow = 17;
@@ -52,7 +54,7 @@ void edit_name(int setting, int row, int column) {
 }
 
 void draw_names_screen() {
-  ui::QOX_BOX(6, 3, 22, 78, ui::kAttrFrame, ui::kAttrNormal);
+  ui::QOX_BOX(6, 3, 22, kFrameRight, ui::kAttrFrame, ui::kAttrNormal);
   ui::QOX_DISP_AT("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
   centred(" SALES TAX NAMES ", 3, ui::kAttrField);
   centred(" In The Space Below, Please Enter The Name Of Your Sales Tax(es) As ", 8, ui::kAttrField);
@@ -64,11 +66,12 @@ void draw_names_screen() {
   centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
   clean(SETTING(PRIMARY_TAX_NAME));
   clean(SETTING(SECONDARY_TAX_NAME));
-  // Shown no wider than the field, so an overlong value from DYN.CNF does not
-  // run on over the rows below.
-  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kNameWidth), kPrimaryRow, kPrimaryColumn, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kNameWidth), kSecondaryRow, kSecondaryColumn,
+  // Stored names are shown whole, as far as the frame (a longer one, as
+  // DYN.CNF may bring, would run over the frame into the next row).
+  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kFrameInnerRight - kPrimaryColumn + 1), kPrimaryRow, kPrimaryColumn,
                   ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kFrameInnerRight - kSecondaryColumn + 1), kSecondaryRow,
+                  kSecondaryColumn, ui::kAttrField, 0);
 }
 
 }  // namespace

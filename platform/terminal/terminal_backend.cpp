@@ -28,6 +28,9 @@ constexpr char kTerminalModes[] = "\x1b[?7l\x1b[?1l\x1b>\x1b[?2004l";
 // The keyboard buffer holds a full screen of typing (a paste into the longest
 // fields); beyond that keys are refused with a beep, as the PC's buffer does.
 constexpr std::size_t kMaxQueuedKeys = platform::kScreenRows * platform::kScreenCols;
+// A flood of input (a stuck key, a huge paste) is read in bounded pieces, so
+// the program gets back to its screen between them.
+constexpr int kMaxReadsPerPump = 32;
 // The PC's buffer-full beep: the bell's 896 Hz, shorter.
 constexpr platform::Tone kBufferFullTone{896, 2};
 
@@ -188,7 +191,7 @@ void TerminalBackend::pump(int timeout_ms) {
   bool got = false;
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
     char buffer[512];
-    for (;;) {
+    for (int reads = 0; reads < kMaxReadsPerPump; ++reads) {
       const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
       if (n <= 0) break;
       pending_.append(buffer, static_cast<std::size_t>(n));

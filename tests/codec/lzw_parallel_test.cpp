@@ -120,10 +120,11 @@ TEST(LzwParallel, FilesOfOneBlockAndOneByteEitherSide) {
     SCOPED_TRACE("block " + std::to_string(block));
     EXPECT_GT(expect_reference_streams(input, expected, 16384, block).packing.rounds, 0u);
   }
-  // The default block of several threads, one chunk a thread: inputs of
-  // whole blocks for four threads and a byte either side.
-  const std::size_t chunk = 20000;
-  for (const std::size_t size : {8 * chunk - 1, 8 * chunk, 8 * chunk + 1}) {
+  // The default block of several threads: inputs of whole blocks and a byte
+  // either side.
+  const std::size_t chunk = 5000;
+  const std::size_t whole = 2 * kLzwRoundChunks * chunk;
+  for (const std::size_t size : {whole - 1, whole, whole + 1}) {
     SCOPED_TRACE("size " + std::to_string(size));
     const Bytes records = testing::record_file(size, 13);
     expect_reference_streams(records, reference_compress(records).stream, chunk);

@@ -92,17 +92,34 @@ TEST_F(FailureTest, DamagedOrMissingInsuranceLeavesEverything) {
     EXPECT_EQ(read_file("DATA.FIL"), original_);
     EXPECT_EQ(read_file("DATA.LZW"), local_backup_);
     expect_package_holds({"DATA.FIL", "DATA.LZW"});
-    EXPECT_EQ(names_in(drive_d_), missing ? std::vector<std::string>{} : std::vector<std::string>{"DATA.LZW"});
+    EXPECT_EQ(names_in(drive_d_),
+              missing ? std::vector<std::string>{} : std::vector<std::string>{"DATA.LZW"});
     if (!missing) {
       EXPECT_EQ(read_file((drive_d_ / "DATA.LZW").string()), cut);
     }
   }
 }
 
+TEST_F(FailureTest, EndlessDeviceInPlaceOfABackupIsRefused) {
+  // Read as a backup, /dev/zero would decompress for ever.
+  fs::create_symlink("/dev/zero", "DATA.LZW");
+  run("AY");
+  expect_centred(9, " MISSING FILE - DATA.LZW ", 15);  // no file there, only a device
+  fs::remove("DATA.LZW");
+  fs::create_symlink("/dev/zero", drive_d_ / "DATA.LZW");
+  platform::reset_screen();
+  run("CDYY");
+  expect_copy_failure();
+  EXPECT_EQ(read_file("DATA.FIL"), original_);
+  expect_package_holds({"DATA.FIL"});
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
 TEST_F(FailureTest, RetrievalFailingLateLeavesDataFileAndLocalBackup) {
   write_file((drive_d_ / "DATA.LZW").string(), compressed(records(50)));
   write_file("DATA.LZW", local_backup_);
-  for (const char* step : {"write DATA.LZW", "sync DATA.LZW", "write DATA.TMP", "commit DATA.TMP", "rename DATA.TMP"}) {
+  for (const char* step :
+       {"write DATA.LZW", "sync DATA.LZW", "write DATA.TMP", "commit DATA.TMP", "rename DATA.TMP"}) {
     SCOPED_TRACE(step);
     platform::reset_screen();
     on_step(step, 1, [] { return false; });

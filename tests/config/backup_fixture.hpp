@@ -48,8 +48,8 @@ class BackupTest : public PackageTest {
 
   void map_drives() {
     const std::string text = "SET_CLOCK = NO\nSOUND = OFF\nDRIVE_D = " + drive_d_.string() +
-                             "\nDRIVE_A = " + drive_a_.string() + ",REMOVABLE\nDRIVE_B = " +
-                             (drives_ / "loop").string() + "\n";
+                             "\nDRIVE_A = " + drive_a_.string() +
+                             ",REMOVABLE\nDRIVE_B = " + (drives_ / "loop").string() + "\n";
     platform::set_host_config(platform::parse_host_config(text, dir_.string()));
   }
 
@@ -63,8 +63,8 @@ class BackupTest : public PackageTest {
   static std::string records(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-      text += "CUSTOMER " + std::to_string(10000 + i) + " ACME WIDGETS LTD   BALANCE " + std::to_string(i * 7 % 1000) +
-              ".00\r\n";
+      text += "CUSTOMER " + std::to_string(10000 + i) + " ACME WIDGETS LTD   BALANCE " +
+              std::to_string(i * 7 % 1000) + ".00\r\n";
     }
     return text;
   }
@@ -72,7 +72,8 @@ class BackupTest : public PackageTest {
   static std::string compressed(const std::string& bytes) {
     auto work = std::make_unique<codec::LzwCompressWork>();
     std::vector<std::uint8_t> out;
-    EXPECT_EQ(codec::lzw_compress_buffer(*work, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out),
+    EXPECT_EQ(codec::lzw_compress_buffer(*work, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                         bytes.size(), out),
               0);
     return std::string(out.begin(), out.end());
   }
@@ -82,7 +83,8 @@ class BackupTest : public PackageTest {
     const std::string bytes = test_support::read_file_bytes(path);
     auto work = std::make_unique<codec::LzwDecompressWork>();
     std::vector<std::uint8_t> out;
-    if (codec::lzw_decompress_buffer(*work, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out) != 0) {
+    if (codec::lzw_decompress_buffer(*work, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                     out) != 0) {
       return "<damaged>";
     }
     return std::string(out.begin(), out.end());
@@ -92,7 +94,8 @@ class BackupTest : public PackageTest {
   static std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -108,8 +111,12 @@ class BackupTest : public PackageTest {
   void enter() { key(keys::kEnter); }
 
   // The cells of a row as CP437 text from a column.
-  static std::string row_from(int row, int column, int length) { return row_bytes(row).substr(column - 1, length); }
-  static bool row_has(int row, std::string_view text) { return row_bytes(row).find(text) != std::string::npos; }
+  static std::string row_from(int row, int column, int length) {
+    return row_bytes(row).substr(column - 1, length);
+  }
+  static bool row_has(int row, std::string_view text) {
+    return row_bytes(row).find(text) != std::string::npos;
+  }
   static bool screen_has(std::string_view text) {
     for (int row = 1; row <= platform::kScreenRows; ++row) {
       if (row_has(row, text)) return true;

@@ -1,77 +1,68 @@
 // The program killed (SIGKILL, so nothing of its own runs) before each step of
 // each backup job that changes a file: every time DATA.FIL is the old file or
-// the new one, whole, and the last good backup still decompresses. A run of
-// the same job afterwards ends with no work file left from the killed one.
+// the new one, whole, and the last good backup still decompresses. The next
+// start tidies the temporary files here, and a run of the same job afterwards
+// ends with no work file left from the killed one.
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "backup_fixture.hpp"
+#include "fileservices/fault_injection.hpp"
+#include "fileservices/package_files.hpp"
+#include "tests/support/fault_child.hpp"
 
 namespace zam::config::testing {
 namespace {
 
-int g_kill_at = 0;
-int g_steps = 0;
-
-bool kill_at_step(std::string_view) {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
-  return true;
-}
-
 class KillTest : public BackupTest {
  protected:
-  // Runs the job typed in a child process killed before step n; true when
-  // it was killed, false when the job ended before reaching that step.
-  bool run_killed_at(int n, const std::string& typed) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      g_kill_at = n;
-      g_steps = 0;
-      set_backup_step_hook(&kill_at_step);
-      type(typed);
-      try {
-        BACKUP_SCREEN();
-      } catch (const headless::ScriptExhausted&) {  // at the job's last key
-      }
-      ::_exit(0);
+  // The job typed, run to the key its last message waits for.
+  void run_job(const std::string& typed) {
+    type(typed);
+    try {
+      BACKUP_SCREEN();
+    } catch (const headless::ScriptExhausted&) {
     }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    return WIFSIGNALED(status);
   }
 
   static void clear(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   }
 
-  // Kills the job at every step in turn; check runs after each kill. The
-  // count of steps reached is returned.
+  // Kills the job before each of its write, sync and rename steps in turn
+  // (in a child process, by the file services' fault plan); check runs after
+  // each kill. Returns the count of steps.
   template <typename Prepare, typename Check>
   int kill_everywhere(const std::string& typed, Prepare prepare, Check check) {
-    int n = 1;
-    for (;; ++n) {
-      SCOPED_TRACE("killed before step " + std::to_string(n));
+    using files::faults::Step;
+    prepare();
+    const int steps = test_support::steps_in_child(Step::kAny, [&] { run_job(typed); });
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("killed before step " + std::to_string(n) + " of " + std::to_string(steps));
       clear(dir_);
       clear(drive_d_);
       prepare();
-      if (!run_killed_at(n, typed)) break;
+      const files::faults::Plan plan{Step::kAny, n, files::faults::Action::kKill};
+      const test_support::ChildEnd end = test_support::run_in_child(plan, [&] { run_job(typed); });
+      EXPECT_EQ(end.signal, SIGKILL);
       check();
       if (::testing::Test::HasFailure()) break;
+      // A start tidies the temporary files the killed run left here.
+      files::tidy_package_files();
+      for (const std::string& name : names_in(dir_)) {
+        EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW" || name == "DATA.TMP") << name;
+      }
       // The next run of the job finishes and leaves nothing of the killed one.
       platform::reset_screen();
-      type(typed);
-      EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+      run_job(typed);
       for (const fs::path& dir : {dir_, drive_d_}) {
         for (const std::string& name : names_in(dir)) {
           EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW") << dir << ": " << name;
         }
       }
     }
-    return n - 1;
+    return steps;
   }
 
   std::string new_records_ = records(3500);
@@ -90,7 +81,7 @@ TEST_F(KillTest, RestoreOfTheLocalBackup) {
         EXPECT_TRUE(data == original_ || data == new_records_) << data.size();
         EXPECT_EQ(read_file("DATA.LZW"), backup);
       });
-  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
+  EXPECT_GE(steps, 5);  // writes, syncs and renames
   EXPECT_EQ(read_file("DATA.FIL"), new_records_);
 }
 
@@ -107,7 +98,7 @@ TEST_F(KillTest, InsuranceBackup) {
         const std::string restored = decompressed(drive_d_ / "DATA.LZW");
         EXPECT_TRUE(restored == new_records_ || restored == original_) << restored.size();
       });
-  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
+  EXPECT_GE(steps, 5);  // writes, syncs and renames
   EXPECT_EQ(decompressed(drive_d_ / "DATA.LZW"), original_);
 }
 
@@ -130,7 +121,7 @@ TEST_F(KillTest, RetrievalOfAnInsuranceBackup) {
           EXPECT_EQ(read_file("DATA.LZW"), local);
         }
       });
-  EXPECT_GE(steps, 4);  // writes, a commit and a rename at the least
+  EXPECT_GE(steps, 5);  // writes, syncs and renames
   EXPECT_EQ(read_file("DATA.FIL"), new_records_);
   EXPECT_FALSE(exists("DATA.LZW"));
 }

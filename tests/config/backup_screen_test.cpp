@@ -70,7 +70,7 @@ TEST_F(ScreenTest, RestoreReplacesDataFileWithTheLocalBackup) {
   const std::string backup = compressed(restored);
   write_file("DATA.LZW", backup);
   type("A");
-  enter();  // Enter counts as Y
+  enter();                                                   // Enter counts as Y
   EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at "Press 'ENTER'"
   expect_centred(10, "Successful Backup", 14);
   expect_centred(16, "Press 'ENTER' To Continue...", 14);
@@ -214,7 +214,7 @@ TEST_F(ScreenTest, KeysThatLeaveTheJobsPrompts) {
   const std::string f1("\0;", 2);
   const std::string f10("\0D", 2);
   const Case cases[] = {
-      {"B", keys::kEsc, "\x1b"},          {"B", keys::function_key(1), f1},
+      {"B", keys::kEsc, "\x1b"},           {"B", keys::function_key(1), f1},
       {"BD", keys::function_key(10), f10}, {"C", keys::function_key(10), f10},
       {"CD", keys::kEsc, "\x1b"},          {"CDY", keys::function_key(1), f1},  // at the directory question
   };
@@ -269,7 +269,8 @@ TEST_F(ScreenTest, RetrievalListsTheDriveThenReplacesDataFile) {
   EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the directory question
   EXPECT_EQ(row_from(1, 1, 17), " Directory of D:\\");
   EXPECT_EQ(row_from(3, 1, 8), "DATA.LZW");
-  EXPECT_NE(row_bytes(3).find(" " + std::to_string(insurance.size()) + "  "), std::string::npos) << row_bytes(3);
+  EXPECT_NE(row_bytes(3).find(" " + std::to_string(insurance.size()) + "  "), std::string::npos)
+      << row_bytes(3);
   EXPECT_EQ(row_from(4, 1, 9), "NOTES.TXT");
   EXPECT_TRUE(row_has(6, "2 File(s)"));
   EXPECT_TRUE(row_has(15, " IS 'DATA.LZW' IN THIS FILE DIRECTORY? (Y/N):  "));
@@ -287,6 +288,20 @@ TEST_F(ScreenTest, RetrievalListsTheDriveThenReplacesDataFile) {
   expect_package_holds({"DATA.FIL"});  // the local DATA.LZW has gone too
 }
 
+TEST_F(ScreenTest, RetrievalFromADriveMappedHereKeepsTheBackup) {
+  platform::set_host_config(
+      platform::parse_host_config("SOUND = OFF\nDRIVE_D = " + dir_.string() + "\n", dir_.string()));
+  const std::string insured = records(100);
+  const std::string insurance = compressed(insured);
+  write_file("DATA.LZW", insurance);
+  type("CDYY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_centred(17, "BACKUP COMPLETE -- NO ERRORS DETECTED", 15);
+  EXPECT_EQ(read_file("DATA.FIL"), insured);
+  EXPECT_EQ(read_file("DATA.LZW"), insurance);  // D:DATA.LZW is this very file
+  expect_package_holds({"DATA.FIL", "DATA.LZW"});
+}
+
 TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
   type("CC");
   pc().clear_tones();
@@ -300,7 +315,8 @@ TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
 }
 
 TEST_F(ScreenTest, ListingComesAPageAtATime) {
-  for (int i = 0; i < 25; ++i) write_file((drive_d_ / ("FILE" + std::to_string(10 + i) + ".DAT")).string(), "abc");
+  for (int i = 0; i < 25; ++i)
+    write_file((drive_d_ / ("FILE" + std::to_string(10 + i) + ".DAT")).string(), "abc");
   write_file((drive_d_ / ".hidden").string(), "not listed");
   type("CDY");
   EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the first page's key
@@ -316,6 +332,16 @@ TEST_F(ScreenTest, ListingComesAPageAtATime) {
   EXPECT_TRUE(row_has(9, "25 File(s)"));
   EXPECT_TRUE(row_has(9, " 75 bytes"));
   EXPECT_FALSE(screen_has("hidden"));
+}
+
+TEST_F(ScreenTest, ListingShowsOddNamesSafely) {
+  write_file((drive_d_ / "A\x1b[2J\nB").string(), "");  // control bytes in a name
+  write_file((drive_d_ / (std::string(50, 'N') + ".DAT")).string(), "");
+  type("CDY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  EXPECT_EQ(row_from(3, 1, 8), "A?[2J?B ");
+  EXPECT_EQ(row_from(4, 1, 40), std::string(39, 'N') + "~");
+  EXPECT_EQ(row_from(4, 41, 13), std::string(12, ' ') + "0");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Leaving CNFZAM10: the next program checked, the settings saved, the
 // INVENTORY request for ZAMTWO, and the hand-over.
+#include "config/launcher.hpp"
+
 #include <string>
 #include <string_view>
 
-#include "config/launcher.hpp"
 #include "config/main_menu.hpp"
 #include "package_fixture.hpp"
 
@@ -66,7 +67,8 @@ TEST_P(LeaveTest, SavesEverythingAndStartsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LeaveTest,
-                         ::testing::Values(LeaveCase{"F10", "", kMainProgram}, LeaveCase{"Choice1", "1", kMainProgram},
+                         ::testing::Values(LeaveCase{"F10", "", kMainProgram},
+                                           LeaveCase{"Choice1", "1", kMainProgram},
                                            LeaveCase{"Choice2", "2", kInventoryProgram},
                                            LeaveCase{"Choice5", "5", kToolsProgram},
                                            LeaveCase{"Choice6", "6", kConvertProgram}),

@@ -138,10 +138,11 @@ TEST_F(SalesTaxScreens, NamesScreenShowsCleanedNamesOverTheDashes) {
   expect_cells(17, 61, "--------", 15);
   EXPECT_EQ(SETTING(71), "VAT");
 
-  // An overlong name from DYN.CNF stays within its field on the screen.
+  // An overlong name from DYN.CNF is shown as far as the frame, never over it.
   SETTING(60) = std::string(40, 'w');
   run(SALES_TAX_SETTINGS, typed("2") + Keys{kF10});
-  expect_cells(17, 58, std::string(11, 'W'), 14);
+  expect_cells(17, 58, std::string(19, 'W'), 14);
+  expect_cells(17, 77, "\xBA", 63);
   expect_centred(18, "(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 7);
 }
 

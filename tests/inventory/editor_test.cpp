@@ -5,6 +5,7 @@
 
 #include "inventory/edit_screen.hpp"
 #include "inventory/inventory_list.hpp"
+#include "inventory/numform.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
 namespace zam::inventory::testing {
@@ -30,8 +31,8 @@ TEST_F(EditScreenTest, DrawsFrameTemplateAndValuesOfTheFirstPage) {
   EXPECT_EQ(headless::HeadlessBackend::char_at(7, 75), 223);
   EXPECT_EQ(attr_at(7, 40), 7);
   // The footer, with the editing hint over its middle while a line is edited.
-  EXPECT_EQ(row(25), " \u2191\u2193/PgUp/PgDn \u2502" + std::string(9, ' ') + "INSERT: Alt+I     DELETE: Alt+D" +
-                         std::string(12, ' ') + "\u2502 ESC = EXIT ");
+  EXPECT_EQ(row(25), " \u2191\u2193/PgUp/PgDn \u2502" + std::string(9, ' ') +
+                         "INSERT: Alt+I     DELETE: Alt+D" + std::string(12, ' ') + "\u2502 ESC = EXIT ");
   EXPECT_EQ(attr_at(25, 1), 112);
   EXPECT_EQ(attr_at(25, 30), 112);
 
@@ -68,7 +69,9 @@ TEST_P(PagingTest, MovesToTheExpectedLineAndPage) {
   EXPECT_EQ(attr_at(row_of_line(c.marked_line), 10), 14);
 }
 
-std::vector<platform::Key> repeat(platform::Key key, int n) { return std::vector<platform::Key>(n, key); }
+std::vector<platform::Key> repeat(platform::Key key, int n) {
+  return std::vector<platform::Key>(n, key);
+}
 std::vector<platform::Key> then(std::vector<platform::Key> a, const std::vector<platform::Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -88,10 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"DownOnLine735Sounds", then(repeat(keys::kPgDn, 48), repeat(keys::kDown, 15)), 735, 1,
                    "721:"},
         PagingCase{"TabGoesThroughTheFieldsToTheNextLine",
-                   {keys::kTab, keys::kTab, keys::kTab, keys::kTab}, 2, 0, "1:  "},
+                   {keys::kTab, keys::kTab, keys::kTab, keys::kTab},
+                   2,
+                   0,
+                   "1:  "},
         PagingCase{"EnterOnTheLastRowShowsTheNextPage",
-                   then(repeat(keys::kDown, 14), {keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter}), 16,
-                   0, "16: "}),
+                   then(repeat(keys::kDown, 14), {keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter}),
+                   16, 0, "16: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditScreenTest, NextLineOnLine735SoundsAndStaysThere) {
@@ -172,9 +178,15 @@ TEST_P(ValueLimitTest, RefusesValuesOutsideTheField) {
   const INVENTORY_ITEM& item = inventory_item(1);
   const double expected = c.accepted ? std::stod(typed) : 1.0;
   switch (c.field) {
-    case 0: EXPECT_EQ(item.WHOLESALE, static_cast<std::int32_t>(expected * 100 + 0.5)); break;
-    case 1: EXPECT_FLOAT_EQ(item.MARKUP, static_cast<float>(expected)); break;
-    default: EXPECT_EQ(item.CATEGORY, static_cast<int>(expected)); break;
+    case 0:
+      EXPECT_EQ(item.WHOLESALE, static_cast<std::int32_t>(expected * 100 + 0.5));
+      break;
+    case 1:
+      EXPECT_FLOAT_EQ(item.MARKUP, static_cast<float>(expected));
+      break;
+    default:
+      EXPECT_EQ(item.CATEGORY, static_cast<int>(expected));
+      break;
   }
 }
 
@@ -186,7 +198,13 @@ INSTANTIATE_TEST_SUITE_P(Limits, ValueLimitTest,
                                            LimitCase{"Markup10", 1, "10", false},
                                            LimitCase{"MarkupNegative", 1, "-.5", false},
                                            LimitCase{"Category10", 2, "10", true},
-                                           LimitCase{"Category11", 2, "11", false}),
+                                           LimitCase{"Category11", 2, "11", false},
+                                           LimitCase{"WholesaleWithThousandsComma", 0, "1,234.50", false},
+                                           LimitCase{"WholesaleWithTwoPoints", 0, "1.2.3", false},
+                                           LimitCase{"WholesaleSignAlone", 0, "-", false},
+                                           LimitCase{"WholesalePointAlone", 0, ".", false},
+                                           LimitCase{"MarkupWithDollarSign", 1, "$2", false},
+                                           LimitCase{"MarkupWithPercentSign", 1, "2%", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditScreenTest, AFullWholesaleFieldRefusesMoreDigits) {
@@ -218,10 +236,10 @@ TEST_F(EditScreenTest, AfterTheTooLongQuestionTheMarkupIsEditedAgain) {
   press(keys::kEnter);
   type(".01");
   press(keys::kEnter);
-  type("Y");                           // the question only holds the message
-  press(keys::kBackspace, 3);          // the markup field again, holding ".01"
-  press(keys::kEnter);                 // no markup: retail = wholesale
-  press(keys::kEsc);                   // at the category
+  type("Y");                   // the question only holds the message
+  press(keys::kBackspace, 3);  // the markup field again, holding ".01"
+  press(keys::kEnter);         // no markup: retail = wholesale
+  press(keys::kEsc);           // at the category
   EDIT_INVENTORY();
   EXPECT_EQ(inventory_item(1).MARKUP, 0.0f);
   EXPECT_EQ(inventory_item(1).RETAIL, 9999999);
@@ -238,13 +256,13 @@ TEST_F(EditScreenTest, UpGoesBackOneField) {
   press(keys::kUp);     // back to the wholesale field
   press(keys::kBackspace, 8);
   type("7");
-  press(keys::kUp);     // back to the description
+  press(keys::kUp);  // back to the description
   type("Nail");
   press(keys::kEnter);  // wholesale
   press(keys::kEnter);  // markup
   press(keys::kEnter);  // category
   type("3");
-  press(keys::kUp);     // back to the markup, with the category kept
+  press(keys::kUp);  // back to the markup, with the category kept
   type("2");
   press(keys::kEnter);  // retail, then the category again
   press(keys::kEsc);
@@ -255,6 +273,133 @@ TEST_F(EditScreenTest, UpGoesBackOneField) {
   EXPECT_EQ(inventory_item(1).RETAIL, 2100);
   EXPECT_EQ(inventory_item(1).CATEGORY, 3);
   EXPECT_EQ(text_at(8, 62, 9), "    21.00");
+}
+
+// A line whose prices are changed and then left by a key other than the one
+// that goes on to the retail step: the retail price follows all the same.
+struct LeaveCase {
+  const char* name;
+  std::vector<platform::Key> keys;  // from the description of line 1
+  std::int32_t retail;              // cents stored
+};
+
+class RetailOnLeavingTest : public EditScreenTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(RetailOnLeavingTest, TheRetailPriceFollowsWhicheverKeyLeaves) {
+  describe(1, "Hammer");
+  inventory_item(1).WHOLESALE = 1000;
+  inventory_item(1).MARKUP = 0.5f;
+  inventory_item(1).RETAIL = 1500;
+  for (const auto& key : GetParam().keys) press(key);
+  EDIT_INVENTORY();
+  const INVENTORY_ITEM& item = inventory_item(1);
+  EXPECT_EQ(item.RETAIL, GetParam().retail);
+  EXPECT_EQ(item.RETAIL, cents_from_amount(RETAIL_PRICE(item.WHOLESALE, item.MARKUP)));
+  EXPECT_EQ(text_at(8, 62, 9), numform_cents(kPictureScreenAmount, item.RETAIL));
+  EXPECT_EQ(invalid_sounds(), 0);
+}
+
+const platform::Key kTypeTwo = keys::key_for_char('2');
+const platform::Key kF1 = keys::function_key(1);
+const platform::Key kF10 = keys::function_key(10);
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RetailOnLeavingTest,
+    ::testing::Values(
+        // Wholesale 10.00 becomes 2.00: retail 3.00 with the markup of 0.50.
+        LeaveCase{"WholesaleThenEsc",
+                  then(then({keys::kEnter}, repeat(keys::kBackspace, 8)), {kTypeTwo, keys::kEsc}), 300},
+        LeaveCase{"WholesaleThenF10",
+                  then(then({keys::kEnter}, repeat(keys::kBackspace, 8)), {kTypeTwo, kF10}), 300},
+        LeaveCase{"WholesaleThenUpAndEsc",
+                  then(then({keys::kEnter}, repeat(keys::kBackspace, 8)), {kTypeTwo, keys::kUp, keys::kEsc}),
+                  300},
+        LeaveCase{
+            "WholesaleThenEscAtTheMarkup",
+            then(then({keys::kEnter}, repeat(keys::kBackspace, 8)), {kTypeTwo, keys::kEnter, keys::kEsc}),
+            300},
+        // Markup 0.50 becomes 2: retail 30.00.
+        LeaveCase{"MarkupThenF1",
+                  then({keys::kEnter, keys::kEnter}, {keys::kBackspace, keys::kBackspace, kTypeTwo, kF1}),
+                  3000},
+        LeaveCase{"MarkupThenUpAndEscAtTheWholesale",
+                  then({keys::kEnter, keys::kEnter},
+                       {keys::kBackspace, keys::kBackspace, kTypeTwo, keys::kUp, keys::kEsc}),
+                  3000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditScreenTest, LeavingWithARetailTooLongForItsFieldStaysOnTheMarkup) {
+  inventory_item(1).WHOLESALE = 9999999;  // 99,999.99
+  press(keys::kEnter, 2);
+  type(".01");
+  press(keys::kEsc);
+  EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(23, 12, 55), " CALCULATED RETAIL VALUE IS TOO LONG FOR FIELD LENGTH: ");
+  EXPECT_EQ(invalid_sounds(), 1);
+  EXPECT_EQ(inventory_item(1).RETAIL, 0);
+
+  // The same run on: the question only holds the message, and the markup is
+  // edited again.
+  reset_inventory();
+  inventory_item(1).WHOLESALE = 9999999;
+  press(keys::kEnter, 2);
+  type(".01");
+  press(keys::kEsc);
+  type("Y");
+  press(keys::kBackspace, 3);
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).MARKUP, 0.0f);
+  EXPECT_EQ(inventory_item(1).RETAIL, 9999999);
+}
+
+// A record of a damaged file whose numbers are far too wide for their fields.
+class DamagedValuesTest : public EditScreenTest {
+ protected:
+  void SetUp() override {
+    EditScreenTest::SetUp();
+    describe(1, "Broken");
+    inventory_item(1).WHOLESALE = 2147483647;
+    inventory_item(1).MARKUP = 1e30f;
+    inventory_item(1).RETAIL = 2147483647;
+    inventory_item(1).CATEGORY = 32767;
+  }
+  // Row 8 from column 40 to the box, as the template and the values cut to
+  // their fields leave it.
+  static std::string clipped_prices() {
+    const std::string amount = numform_cents(kPictureScreenAmount, 2147483647).substr(0, 9);
+    return "  $" + amount + "  " + numform(kPictureMarkup, 1e30f).substr(0, 4) + "%  $" + amount + "  32  ";
+  }
+};
+
+TEST_F(DamagedValuesTest, EveryValueIsDrawnCutToItsField) {
+  ASSERT_GT(numform_cents(kPictureScreenAmount, 2147483647).size(), 9u);
+  press(keys::kEsc);
+  EDIT_INVENTORY();
+  EXPECT_EQ(text_at(8, 40, 37), clipped_prices());
+}
+
+TEST_F(DamagedValuesTest, PassingThroughTheFieldsChangesNothing) {
+  press(keys::kEnter, 2);  // description, wholesale
+  press(keys::kEsc);       // at the markup
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).WHOLESALE, 2147483647);
+  EXPECT_EQ(inventory_item(1).MARKUP, 1e30f);
+  EXPECT_EQ(inventory_item(1).RETAIL, 2147483647);
+  EXPECT_EQ(invalid_sounds(), 0);
+  EXPECT_EQ(text_at(8, 40, 37), clipped_prices());
+}
+
+TEST_F(DamagedValuesTest, ACategoryOutOfRangeStaysUntilItIsTyped) {
+  inventory_item(1).WHOLESALE = 1000;
+  inventory_item(1).MARKUP = 0.5f;
+  press(keys::kEnter, 4);  // description, wholesale, markup, category
+  press(keys::kEsc);       // on line 2
+  EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).CATEGORY, 32767);
+  EXPECT_EQ(inventory_item(1).RETAIL, 1500);
+  EXPECT_EQ(invalid_sounds(), 0);
+  EXPECT_EQ(text_at(8, 73, 4), "32  ");
 }
 
 class FullListTest : public EditScreenTest {

@@ -1,3 +1,5 @@
+#include "inventory/inventory_list.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 
 #include "fileservices/file_services.hpp"
 #include "inventory/inventory_file.hpp"
-#include "inventory/inventory_list.hpp"
 #include "inventory_data_fixture.hpp"
 
 namespace zam::inventory {
@@ -129,7 +130,8 @@ TEST_F(InventoryDataTest, SavesUpToTheLastDescribedLine) {
   ASSERT_EQ(SAVE_INVENTORY(), 0);
   const std::string bytes = read_file("INVNTORY.DAT");
   ASSERT_EQ(bytes.size(), 880u);
-  for (int n = 0; n < 19; ++n) EXPECT_EQ(bytes.substr(static_cast<std::size_t>(n) * 44, 44), record("", 0, 0, 0, 0));
+  for (int n = 0; n < 19; ++n)
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(n) * 44, 44), record("", 0, 0, 0, 0));
   EXPECT_EQ(bytes.substr(19 * 44), record("HAMMER", 1250, 0, 0, 0));
 
   reset_inventory();
@@ -246,11 +248,14 @@ TEST_P(UnreadableFileTest, ListStartsEmptyAndTheSaveLeavesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFileTest,
     ::testing::Values(
-        UnreadableCase{"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
-        UnreadableCase{"LinkLoop", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); }},
+        UnreadableCase{"Directory",
+                       [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+        UnreadableCase{"LinkLoop",
+                       [](const std::filesystem::path& f) { std::filesystem::create_symlink(f, f); }},
         // Reading the start of this process's memory image fails with an I/O error.
-        UnreadableCase{"InputOutputError",
-                       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/proc/self/mem", f); }},
+        UnreadableCase{
+            "InputOutputError",
+            [](const std::filesystem::path& f) { std::filesystem::create_symlink("/proc/self/mem", f); }},
         // No read bit for anyone: unreadable for the superuser as well.
         UnreadableCase{"NoReadPermission",
                        [](const std::filesystem::path& f) {

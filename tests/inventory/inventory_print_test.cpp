@@ -1,9 +1,10 @@
+#include "inventory/inventory_print.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "inventory/inventory_list.hpp"
-#include "inventory/inventory_print.hpp"
 #include "inventory_data_fixture.hpp"
 #include "platform/keys.hpp"
 #include "printing/printer_codes.hpp"
@@ -14,12 +15,12 @@ namespace {
 using data_testing::InventoryDataTest;
 
 const std::string kHeadings = std::string(13, ' ') + "DESCRIPTIONS" + std::string(14, ' ') + "WHOLESALE" +
-                              std::string(5, ' ') + "MKUP" + std::string(7, ' ') + "RETAIL" + std::string(4, ' ') +
-                              "CAT";
+                              std::string(5, ' ') + "MKUP" + std::string(7, ' ') + "RETAIL" +
+                              std::string(4, ' ') + "CAT";
 
 std::string header(const std::string& normal_code) {
-  return normal_code + std::string(32, ' ') + "INVENTORY LIST\r\n\r\n" + kHeadings + "\r\n" + std::string(77, '=') +
-         "\r\n\r\n";
+  return normal_code + std::string(32, ' ') + "INVENTORY LIST\r\n\r\n" + kHeadings + "\r\n" +
+         std::string(77, '=') + "\r\n\r\n";
 }
 
 const std::string kBlankLine1 =
@@ -71,7 +72,9 @@ TEST_F(InventoryDataTest, PagesHold55ThenFiftySixRecords) {
   EXPECT_EQ(PRINT_INVENTORY(), 0);
   const std::string out = printed();
   const std::string head = header("\x12");
-  const auto line_start = [&](int n) { return out.find("\r\n" + (std::to_string(n) + "    ").substr(0, 4) + ": "); };
+  const auto line_start = [&](int n) {
+    return out.find("\r\n" + (std::to_string(n) + "    ").substr(0, 4) + ": ");
+  };
   // Record 55 ends page 1, record 56 starts page 2 right after its header.
   const std::size_t eject1 = out.find("\x0C\r\n");
   ASSERT_NE(eject1, std::string::npos);
@@ -121,8 +124,7 @@ TEST(InventoryPrintLine, OddValuesStayOnOneLine) {
   EXPECT_EQ(inventory_print_line(735, item),
             "735 : " + std::string(30, 'W') + "  $99,999.99     9.99%  $    -0.05      0");
   item.WHOLESALE = 12345678;
-  EXPECT_EQ(inventory_print_line(10, item).substr(0, 50),
-            "10  : " + std::string(30, 'W') + "  $%123,456.78");
+  EXPECT_EQ(inventory_print_line(10, item).substr(0, 50), "10  : " + std::string(30, 'W') + "  $%123,456.78");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "inventory/inventory_sort.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "inventory/inventory_list.hpp"
-#include "inventory/inventory_sort.hpp"
 
 namespace zam::inventory {
 namespace {
@@ -28,7 +29,11 @@ TEST(SortRecords, EqualKeysEndInTheOrderOfTheSteps) {
   // Whole records move, and the key range decides (here the second byte).
   EXPECT_EQ(sorted_pairs("a3b1c2", 2, 2), "b1c2a3");
   // Bytes compare unsigned: 0xE9 after 'z', blank before letters, capitals first.
-  EXPECT_EQ(sorted_pairs("\xE9" "1z2 3Z4", 1, 1), " 3Z4z2\xE9" "1");
+  EXPECT_EQ(sorted_pairs("\xE9"
+                         "1z2 3Z4",
+                         1, 1),
+            " 3Z4z2\xE9"
+            "1");
 }
 
 TEST(SortRecords, SortsLargeInputsCompletely) {
@@ -40,14 +45,16 @@ TEST(SortRecords, SortsLargeInputsCompletely) {
     std::vector<std::uint32_t> before;
     for (int r = 0; r < size; ++r) {
       std::uint32_t v = 0;
-      for (int b = 0; b < 4; ++b) v = (v << 8) | records[static_cast<std::size_t>(r) * 4 + static_cast<std::size_t>(b)];
+      for (int b = 0; b < 4; ++b)
+        v = (v << 8) | records[static_cast<std::size_t>(r) * 4 + static_cast<std::size_t>(b)];
       before.push_back(v);
     }
     SORT_RECORDS(records.data(), 4, 1, 3, size);
     std::vector<std::uint32_t> after;
     for (int r = 0; r < size; ++r) {
       std::uint32_t v = 0;
-      for (int b = 0; b < 4; ++b) v = (v << 8) | records[static_cast<std::size_t>(r) * 4 + static_cast<std::size_t>(b)];
+      for (int b = 0; b < 4; ++b)
+        v = (v << 8) | records[static_cast<std::size_t>(r) * 4 + static_cast<std::size_t>(b)];
       after.push_back(v);
     }
     EXPECT_TRUE(std::is_sorted(after.begin(), after.end(), [](std::uint32_t a, std::uint32_t b) {
@@ -102,7 +109,9 @@ TEST_F(SortInventory, DescribedLinesComeFirstInOrder) {
 }
 
 TEST_F(SortInventory, CapitalsSmallLettersAndHighCharacters) {
-  describe(1, "\x82" "clair");  // an accented letter: after the blank lines
+  describe(1,
+           "\x82"
+           "clair");  // an accented letter: after the blank lines
   describe(2, "apple");
   describe(3, "Zebra");
   describe(4, " leading blank");
@@ -113,7 +122,9 @@ TEST_F(SortInventory, CapitalsSmallLettersAndHighCharacters) {
   EXPECT_EQ(description(3), "apple");
   EXPECT_EQ(description(4), "~tilde");
   for (int n = 5; n < kInventoryCapacity; ++n) ASSERT_TRUE(is_blank_line(inventory_item(n))) << n;
-  EXPECT_EQ(description(735), "\x82" "clair");
+  EXPECT_EQ(description(735),
+            "\x82"
+            "clair");
 }
 
 TEST_F(SortInventory, ADescriptionOfCharacter127IsNotTakenForABlankLine) {

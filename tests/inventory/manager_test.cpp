@@ -1,12 +1,17 @@
 // The inventory manager, headless: loading notice and menu, the menu keys,
 // print and sort choices, and quitting with and without saving.
+#include "inventory/manager.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fileservices/fault_injection.hpp"
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_list.hpp"
-#include "inventory/manager.hpp"
 #include "printing/printer_codes.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
@@ -16,12 +21,24 @@ namespace {
 namespace keys = platform::keys;
 using ManagerTest = ZamtwoTest;
 
+// Every write fails as on a full disk while it is in scope; reading still works.
+class FailingWrites {
+ public:
+  FailingWrites() {
+    files::faults::arm({files::faults::Step::kWrite, 1, files::faults::Action::kFail, ENOSPC});
+  }
+  ~FailingWrites() { files::faults::disarm(); }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
 // Every row of the screen as text and attributes, for comparing two screens.
 std::vector<std::string> screen_rows() {
   std::vector<std::string> rows;
   for (int r = 1; r <= platform::kScreenRows; ++r) {
     std::string attrs;
-    for (int c = 1; c <= platform::kScreenCols; ++c) attrs += std::to_string(headless::HeadlessBackend::attr_at(r, c)) + ' ';
+    for (int c = 1; c <= platform::kScreenCols; ++c)
+      attrs += std::to_string(headless::HeadlessBackend::attr_at(r, c)) + ' ';
     rows.push_back(headless::HeadlessBackend::row_text(r) + " | " + attrs);
   }
   return rows;
@@ -129,8 +146,8 @@ TEST_F(ManagerTest, SavingAnEmptyListDeletesTheFile) {
 }
 
 TEST_F(ManagerTest, AFailedSaveIsReportedAndTheOldFileKept) {
-  // A directory where the file should be: it can be neither replaced nor written.
-  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  write_file("INVNTORY.DAT", record_bytes("Kept", 100, 0, 100, 0));
+  FailingWrites full_disk;
   type("E");
   type("Lost");
   press(keys::kEsc);
@@ -139,11 +156,11 @@ TEST_F(ManagerTest, AFailedSaveIsReportedAndTheOldFileKept) {
   EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);  // waits on the notice
   EXPECT_TRUE(alarm_sounded());
   EXPECT_EQ(text_at(20, 20, 40), " ERROR WRITING INVNTORY.DAT - NOT SAVED ");
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "INVNTORY.DAT"));
+  EXPECT_EQ(read_file("INVNTORY.DAT"), record_bytes("Kept", 100, 0, 100, 0));
 }
 
 TEST_F(ManagerTest, AFailedSaveGoesOnToTheStandbyNoticeAfterAKey) {
-  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  FailingWrites full_disk;
   type("E");
   type("Lost");
   press(keys::kEsc);
@@ -162,14 +179,13 @@ TEST_F(ManagerTest, AFailedSaveLeavesTheSameStandbyScreenAsOneThatWorked) {
   ASSERT_FALSE(alarm_sounded());
   const std::vector<std::string> saved = screen_rows();
 
-  // The same run over a file that cannot be read: the message box (rows 19 to
+  // The same run with a disk that takes no more: the message box (rows 19 to
   // 21) and the key prompt (rows 22 to 24) are gone when the standby notice is up.
-  std::filesystem::remove(dir_ / "INVNTORY.DAT");
-  std::filesystem::create_directory(dir_ / "INVNTORY.DAT");
+  FailingWrites full_disk;
   type("QY ");
   INVENTORY_MANAGER();
   EXPECT_TRUE(alarm_sounded());
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "INVNTORY.DAT"));
+  EXPECT_EQ(read_file("INVNTORY.DAT"), record_bytes("Kept", 100, 0, 100, 0));
   const std::vector<std::string> failed = screen_rows();
   for (std::size_t r = 0; r < saved.size(); ++r) EXPECT_EQ(failed[r], saved[r]) << "row " << r + 1;
   EXPECT_EQ(text_at(22, 17, 46), "STANDBY   LOADING RECONFIGURE MODULE   STANDBY");
@@ -177,6 +193,46 @@ TEST_F(ManagerTest, AFailedSaveLeavesTheSameStandbyScreenAsOneThatWorked) {
   EXPECT_EQ(platform::screen().cursor.col, 80);
   EXPECT_FALSE(platform::screen().cursor.visible);
 }
+
+// INVNTORY.DAT there but not readable: a directory or a pipe in its place.
+struct UnreadableCase {
+  const char* name;
+  bool pipe;
+};
+
+class UnreadableListTest : public ManagerTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    const std::filesystem::path path = dir_ / "INVNTORY.DAT";
+    if (GetParam().pipe)
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else
+      ASSERT_TRUE(std::filesystem::create_directory(path));
+  }
+};
+
+TEST_P(UnreadableListTest, IsReportedAtStartAndAgainWhenTheSaveIsAskedFor) {
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);  // waits on the notice
+  EXPECT_TRUE(alarm_sounded());
+  EXPECT_EQ(text_at(20, 21, 38), " INVNTORY.DAT CANNOT BE READ OR SAVED ");
+  EXPECT_EQ(text_at(11, 28, 24), "LOADING INVENTORY DATA: ");
+
+  type(" ");  // the notice goes, the menu comes
+  type("E");
+  type("New");
+  press(keys::kEsc);
+  type("QY");
+  EXPECT_THROW(INVENTORY_MANAGER(), headless::ScriptExhausted);
+  EXPECT_EQ(text_at(20, 20, 41), " INVNTORY.DAT CANNOT BE READ - NOT SAVED ");
+  const auto status = std::filesystem::symlink_status(dir_ / "INVNTORY.DAT");
+  EXPECT_EQ(status.type(),
+            GetParam().pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnreadableListTest,
+                         ::testing::Values(UnreadableCase{"Directory", false}, UnreadableCase{"Pipe", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerTest, PrintChoicePrintsAfterTheReadinessQuestion) {
   printing::SET_PRINTER_CODES(printing::kLpt1DotMatrix);

@@ -1,10 +1,10 @@
+#include "inventory/numform.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <ostream>
 #include <string>
-
-#include "inventory/numform.hpp"
 
 namespace zam::inventory {
 namespace {
@@ -15,7 +15,9 @@ struct RealCase {
   const char* expected;
 };
 
-void PrintTo(const RealCase& c, std::ostream* os) { *os << '"' << c.picture << "\" " << c.value; }
+void PrintTo(const RealCase& c, std::ostream* os) {
+  *os << '"' << c.picture << "\" " << c.value;
+}
 
 class NumformReal : public ::testing::TestWithParam<RealCase> {};
 
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"##,###.##", 12345.67, "12,345.67"}, RealCase{"#####.##", 9999.995, "10000.00"},
         RealCase{"#####.##", 99999.99, "99999.99"}, RealCase{"#####.##", 99999.995, "%100000.00"},
         RealCase{"#####.##", 100000.0, "%100000.00"}, RealCase{"##,###.##", 999.999, " 1,000.00"},
-        RealCase{"##,###.##", -1234567.0, "%-1,234,567.00"}, RealCase{"$##,###.##", 1234567.891, "$%1,234,567.89"},
+        RealCase{"##,###.##", -1234567.0, "%-1,234,567.00"},
+        RealCase{"$##,###.##", 1234567.891, "$%1,234,567.89"},
         // The markup and category pictures.
         RealCase{"#.##", 0.5, "0.50"}, RealCase{"#.##", 0.0, "0.00"}, RealCase{"#.##", 9.99, "9.99"},
         RealCase{"#.##", 9.996, "%10.00"}, RealCase{"#.##", 1.005, "1.01"}, RealCase{"#.##", -0.5, "-.50"},

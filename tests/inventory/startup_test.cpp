@@ -1,10 +1,14 @@
 // ZAMTWO's start-up and hand-over, headless: the request from RUNWHAT.DAT or
 // typed, ZAM.CNF into the settings, the printer codes, and the next program.
+#include "inventory/startup.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fileservices/text_file.hpp"
-#include "inventory/startup.hpp"
 #include "printing/printer_codes.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
@@ -17,15 +21,16 @@ using StartupTest = ZamtwoTest;
 // A ZAM.CNF whose setting k is "S<k>" except setting 86, the printer type.
 std::string settings_file(const std::string& lpt1_type, const std::string& line_end = "\r\n") {
   std::string text = "ZAM 1.0" + line_end;
-  for (int k = 1; k <= kSettingCount; ++k) text += (k == kLpt1TypeSetting ? lpt1_type : "S" + std::to_string(k)) + line_end;
+  for (int k = 1; k <= kSettingCount; ++k)
+    text += (k == kLpt1TypeSetting ? lpt1_type : "S" + std::to_string(k)) + line_end;
   return text;
 }
 
 struct RequestCase {
   const char* name;
-  const char* runwhat;       // RUNWHAT.DAT's bytes
-  bool runs_manager;         // the inventory menu comes up (quit with Q, N)
-  const char* started;       // program started next ("" none)
+  const char* runwhat;  // RUNWHAT.DAT's bytes
+  bool runs_manager;    // the inventory menu comes up (quit with Q, N)
+  const char* started;  // program started next ("" none)
 };
 
 class RequestTest : public StartupTest, public ::testing::WithParamInterface<RequestCase> {};
@@ -54,15 +59,15 @@ TEST_P(RequestTest, ServesTheRequestAndStartsTheNextProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestTest,
-    ::testing::Values(
-        RequestCase{"Inventory", "INVENTORY\r\nMM/DD/YY\r\n12\r\n$\r\n.\r\n", true, "CNFZAM10.EXE"},
-        RequestCase{"SmallLetters", "inventory\r\n", true, "CNFZAM10.EXE"},
-        RequestCase{"LineFeedsOnly", "Inventory\nMM/DD/YY\n", true, "CNFZAM10.EXE"},
-        RequestCase{"NoLineEnd", "INVENTORY", true, "CNFZAM10.EXE"},
-        RequestCase{"Packlist", "PACKLIST\r\n", false, ""},
-        RequestCase{"OtherRequest", "COMPRESS FILE\r\n", false, "ZAM.EXE"},
-        RequestCase{"TrailingBlankIsAnotherRequest", "INVENTORY \r\n", false, "ZAM.EXE"},
-        RequestCase{"EmptyFile", "", false, "ZAM.EXE"}),
+    ::testing::Values(RequestCase{"Inventory", "INVENTORY\r\nMM/DD/YY\r\n12\r\n$\r\n.\r\n", true,
+                                  "CNFZAM10.EXE"},
+                      RequestCase{"SmallLetters", "inventory\r\n", true, "CNFZAM10.EXE"},
+                      RequestCase{"LineFeedsOnly", "Inventory\nMM/DD/YY\n", true, "CNFZAM10.EXE"},
+                      RequestCase{"NoLineEnd", "INVENTORY", true, "CNFZAM10.EXE"},
+                      RequestCase{"Packlist", "PACKLIST\r\n", false, ""},
+                      RequestCase{"OtherRequest", "COMPRESS FILE\r\n", false, "ZAM.EXE"},
+                      RequestCase{"TrailingBlankIsAnotherRequest", "INVENTORY \r\n", false, "ZAM.EXE"},
+                      RequestCase{"EmptyFile", "", false, "ZAM.EXE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, AnUnknownRequestLoadsTheMainProgram) {
@@ -142,6 +147,63 @@ TEST_F(StartupTest, MissingSettingsFileIsReportedAndNothingIsStarted) {
   EXPECT_FALSE(exists("RUNWHAT.DAT"));
 }
 
+// ZAM.CNF there but not readable: the user is told so, not that it is missing.
+struct UnreadableSettingsCase {
+  const char* name;
+  bool pipe;
+};
+
+class UnreadableSettingsTest : public StartupTest,
+                               public ::testing::WithParamInterface<UnreadableSettingsCase> {};
+
+TEST_P(UnreadableSettingsTest, IsReportedAsUnreadableAndNothingIsStarted) {
+  const std::filesystem::path path = dir_ / "ZAM.CNF";
+  if (GetParam().pipe)
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  else
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+  write_file("RUNWHAT.DAT", "INVENTORY\r\n");
+  type(" ");
+  EXPECT_EQ(RUN_ZAMTWO(), 1);
+  EXPECT_TRUE(alarm_sounded());
+  EXPECT_EQ(text_at(20, 28, 24), " ZAM.CNF CANNOT BE READ ");
+  EXPECT_TRUE(keys().started_programs().empty());
+  EXPECT_EQ(zamtwo().outcome, ZamtwoOutcome::kEnded);
+  EXPECT_FALSE(zamtwo().settings_missing);
+  EXPECT_NE(zamtwo().settings_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnreadableSettingsTest,
+                         ::testing::Values(UnreadableSettingsCase{"Directory", false},
+                                           UnreadableSettingsCase{"Pipe", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next program is started as its file is spelled on disk: the host does
+// not find a file whose name differs only in letter case.
+struct SpellingCase {
+  const char* name;
+  const char* request;
+  const char* on_disk;
+};
+
+class StoredSpellingTest : public StartupTest, public ::testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(StoredSpellingTest, StartsTheProgramUnderItsStoredName) {
+  const SpellingCase& c = GetParam();
+  write_file("ZAM.CNF", settings_file("LPT1: = NONE"));
+  write_file("RUNWHAT.DAT", std::string(c.request) + "\r\n");
+  write_file(c.on_disk, "#!/bin/sh\n");
+  type("QN");
+  EXPECT_EQ(RUN_ZAMTWO(), 0);
+  ASSERT_EQ(keys().started_programs().size(), 1u);
+  EXPECT_EQ(keys().started_programs()[0], c.on_disk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StoredSpellingTest,
+                         ::testing::Values(SpellingCase{"Configuration", "INVENTORY", "cnfzam10.exe"},
+                                           SpellingCase{"MainProgram", "OTHER", "Zam.Exe"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupTest, AFailedHandOverIsReported) {
   write_file("ZAM.CNF", settings_file("LPT1: = NONE"));
   write_file("RUNWHAT.DAT", "INVENTORY\r\n");
@@ -156,7 +218,10 @@ TEST_F(StartupTest, AFailedHandOverIsReported) {
 
 TEST(TextLines, EndsLinesAtCrLfLfOrCrAndStopsAtTheEndMark) {
   EXPECT_EQ(files::text_lines("a\r\nb\nc\rd", 10), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(files::text_lines("a\r\n\r\nb\x1A" "c\r\n", 10), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(files::text_lines("a\r\n\r\nb\x1A"
+                              "c\r\n",
+                              10),
+            (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(files::text_lines("a\nb\nc\n", 2), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(files::text_lines("", 5).empty());
 }

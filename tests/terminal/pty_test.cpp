@@ -24,13 +24,18 @@
 namespace zam::terminal {
 namespace {
 
-// The program side: what runs in the child on the pseudo-terminal.
-[[noreturn]] void run_program() {
+// The program side's terminal, without sound; exit status 10 if it cannot start.
+void start_silent(TerminalBackend& terminal) {
   platform::HostConfig config;
   config.sound = platform::SoundMode::kOff;
   platform::set_host_config(config);
-  TerminalBackend terminal;
   if (terminal.start() != 0) _exit(10);
+}
+
+// The program side: what runs in the child on the pseudo-terminal.
+[[noreturn]] void run_program() {
+  TerminalBackend terminal;
+  start_silent(terminal);
   platform::WRITE_TEXT("\xC9\xCD\xBB Box", 1, 1, 63);
   platform::WRITE_TEXT("Working", 2, 1, 143);
   platform::WRITE_TEXT(
@@ -50,11 +55,8 @@ namespace {
 // was started the way nohup starts a program.
 [[noreturn]] void run_until_q(bool ignore_hangup) {
   if (ignore_hangup) signal(SIGHUP, SIG_IGN);
-  platform::HostConfig config;
-  config.sound = platform::SoundMode::kOff;
-  platform::set_host_config(config);
   TerminalBackend terminal;
-  if (terminal.start() != 0) _exit(10);
+  start_silent(terminal);
   platform::WRITE_TEXT("\xC9\xCD\xBB Waiting", 1, 1, 63);
   int ch = 0, scan = 0;
   while (ch != 'q') platform::WAIT_KEY(ch, scan);
@@ -70,11 +72,8 @@ namespace {
   signal(SIGHUP, SIG_IGN);
   if (ioctl(0, TIOCNOTTY) != 0) _exit(11);
   signal(SIGHUP, SIG_DFL);
-  platform::HostConfig config;
-  config.sound = platform::SoundMode::kOff;
-  platform::set_host_config(config);
   TerminalBackend terminal;
-  if (terminal.start() != 0) _exit(10);
+  start_silent(terminal);
   signal(SIGHUP, [](int) { _exit(42); });
   platform::WRITE_TEXT("\xC9\xCD\xBB Waiting", 1, 1, 63);
   int ch = 0, scan = 0;

@@ -1,6 +1,7 @@
 // The terminal backend's keyboard side on a pseudo-terminal of this process:
 // bytes typed on the other side, keys taken with poll_key, what the backend
 // writes read back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,10 +9,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/host_config.hpp"
@@ -143,6 +147,32 @@ TEST_F(TerminalInput, KeysWaitWhileTheTerminalIsTooSmall) {
   ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
   ASSERT_EQ(::kill(::getpid(), SIGWINCH), 0);
   EXPECT_EQ(poll_for(std::chrono::milliseconds(30)), (std::vector<Key>{{'x', 45}}));
+}
+
+// A flood of input that never pauses (a stuck key repeating, a program
+// writing into the terminal) is taken in pieces: each poll comes back.
+TEST_F(TerminalInput, AFloodOfInputNeverHoldsAPollUp) {
+  start();
+  ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    const std::string chunk(4096, 'a');
+    const auto until = Clock::now() + std::chrono::seconds(3);  // a poll held up fails, not hangs
+    while (!stop && Clock::now() < until) {
+      if (::write(master, chunk.data(), chunk.size()) < 0 && errno != EAGAIN && errno != EINTR) break;
+    }
+  });
+  ::poll(nullptr, 0, 100);
+  std::chrono::steady_clock::duration longest{};
+  for (int i = 0; i < 50; ++i) {
+    const auto before = Clock::now();
+    Key key;
+    terminal->poll_key(key);
+    longest = std::max(longest, Clock::now() - before);
+  }
+  stop = true;
+  flood.join();
+  EXPECT_LT(longest, std::chrono::milliseconds(500));
 }
 
 }  // namespace

@@ -54,6 +54,16 @@ DrawnCase numeric_case() {
           61};
 }
 
+// A stored value wider than its field is drawn whole as far as the frame
+// (column 73), never over the frame.
+DrawnCase long_numeric_case() {
+  DrawnCase c = numeric_case();
+  c.name = "NumericLongValueShownToTheFrame";
+  c.preset = {{13, "12345678901234567890"}};
+  c.expected.push_back(Text{10, 60, "12345678901234", 15});
+  return c;
+}
+
 void PrintTo(const DrawnCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -262,7 +272,7 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DrawnScreenTest,
-                         ::testing::Values(numeric_case(), key_text_case(), long_key_text_case(),
+                         ::testing::Values(numeric_case(), long_numeric_case(), key_text_case(), long_key_text_case(),
                                            page_header_case(), page_footer_case(), sale_category_case(),
                                            terms_case(), erase_data_case(), erase_choice_case(),
                                            erase_confirm_case()),
