@@ -133,7 +133,7 @@ struct LzwOptions {
   unsigned threads = 1;
   // Bytes asked of the reader at a time, and the size of the output blocks;
   // 0: kLzwBlockSize, or for the input of several threads kLzwRoundChunks
-  // chunks.
+  // chunks (compression) or one chunk a thread (decompression).
   std::size_t block_size = 0;
   // 0: kLzwChunkSize.
   std::size_t chunk_size = 0;

@@ -62,7 +62,8 @@ void report_success(std::int64_t data_size, std::int64_t lzw_size) {
   platform::WAIT_KEY(character, scan);
 
   const std::string blank_row(platform::kScreenCols, ' ');
-  for (int row = kClearTop; row <= kClearBottom; ++row) platform::WRITE_TEXT(blank_row, row, 1, kNormalAttribute);
+  for (int row = kClearTop; row <= kClearBottom; ++row)
+    platform::WRITE_TEXT(blank_row, row, 1, kNormalAttribute);
   platform::set_cursor_position(kCursorRowAfter, 1);
   platform::show_cursor(true);
 }

@@ -54,7 +54,9 @@ constexpr std::array<MenuItem, kMenuChoices> kItems = {{
     {"Time/Date Formats.. 19", 11, 52, 72},
 }};
 
-void rule(int row) { ui::QOX_DISP_AT(std::string(kRuleLength, kRuleChar), row, kRuleColumn, ui::kAttrGrey, 0); }
+void rule(int row) {
+  ui::QOX_DISP_AT(std::string(kRuleLength, kRuleChar), row, kRuleColumn, ui::kAttrGrey, 0);
+}
 
 void centred(std::string_view text, int row, int attribute, int cursor_flag) {
   int column = 0;
@@ -83,8 +85,9 @@ void DRAW_MAIN_MENU() {
   centred(" " + std::string(kVersionText) + " - RECONFIGURE PROGRAM ", 2, ui::kAttrReverse, 0);
 
   rule(4);
-  ui::QOX_DISP_AT("   RUN FILES" + std::string(13, ' ') + "SETTINGS" + std::string(20, ' ') + "FUNCTIONS         ",
-                  5, kRuleColumn, ui::kAttrReverse, 0);
+  ui::QOX_DISP_AT(
+      "   RUN FILES" + std::string(13, ' ') + "SETTINGS" + std::string(20, ' ') + "FUNCTIONS         ", 5,
+      kRuleColumn, ui::kAttrReverse, 0);
   rule(6);
 
   for (std::size_t i = 0; i < kItems.size(); ++i) {
@@ -117,8 +120,8 @@ void MAIN_MENU() {
     while (outcome == MenuOutcome::kPrompt) {
       platform::console_color(kColourWhite, kColourBlack);
       ui::ANSWER_KEY.clear();
-      ui::FIELD_INPUT(ui::ANSWER_KEY, kPromptWidth, kPromptRow, kPromptColumn, kDigitsOnly, 0, ui::kAttrNormal,
-                      ui::EXIT_KEY);
+      ui::FIELD_INPUT(ui::ANSWER_KEY, kPromptWidth, kPromptRow, kPromptColumn, kDigitsOnly, 0,
+                      ui::kAttrNormal, ui::EXIT_KEY);
       if (ui::EXIT_KEY == ui::kExitF10) {
         outcome = RUN_MENU_LAUNCH(kMainProgram);
         continue;

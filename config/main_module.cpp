@@ -9,9 +9,13 @@ namespace {
 MainModuleValues g_values;
 }
 
-MainModuleValues& main_module() { return g_values; }
+MainModuleValues& main_module() {
+  return g_values;
+}
 
-void reset_main_module() { g_values = MainModuleValues{}; }
+void reset_main_module() {
+  g_values = MainModuleValues{};
+}
 
 void create_program_tables() {
   reset_settings();

@@ -17,8 +17,8 @@ struct MainModuleValues {
   std::string menu_choice;       // last entry accepted at the main menu prompt
   std::string program_to_start;  // file name the launcher is to start
   RunOutcome outcome = RunOutcome::kRunning;
-  int start_status = 0;          // status word of a failed start
-  int menu_draws = 0;            // how often the main menu has been drawn in this run
+  int start_status = 0;  // status word of a failed start
+  int menu_draws = 0;    // how often the main menu has been drawn in this run
 };
 
 MainModuleValues& main_module();

@@ -47,10 +47,13 @@ MenuOutcome refuse() {
 
 MenuOutcome RUN_MENU_LAUNCH(std::string_view program) {
   switch (LAUNCH(std::string(program))) {
-    case LaunchResult::kMissing: return MenuOutcome::kPrompt;
-    case LaunchResult::kCancelled: return MenuOutcome::kRedraw;
+    case LaunchResult::kMissing:
+      return MenuOutcome::kPrompt;
+    case LaunchResult::kCancelled:
+      return MenuOutcome::kRedraw;
     case LaunchResult::kStarted:
-    case LaunchResult::kStartFailed: break;
+    case LaunchResult::kStartFailed:
+      break;
   }
   return MenuOutcome::kLeave;
 }
@@ -68,23 +71,28 @@ MenuOutcome RUN_MENU_CHOICE(std::string_view entry) {
     if (entry == std::to_string(n)) number = n;
   }
   switch (number) {
-    case 0: return MenuOutcome::kRedraw;
-    case 1: return RUN_MENU_LAUNCH(kMainProgram);
-    case 2: return RUN_MENU_LAUNCH(kInventoryProgram);
+    case 0:
+      return MenuOutcome::kRedraw;
+    case 1:
+      return RUN_MENU_LAUNCH(kMainProgram);
+    case 2:
+      return RUN_MENU_LAUNCH(kInventoryProgram);
     case 3:
-    case 4: return refuse();
-    case 5: return RUN_MENU_LAUNCH(kToolsProgram);
-    case 6: return RUN_MENU_LAUNCH(kConvertProgram);
-    default: break;
+    case 4:
+      return refuse();
+    case 5:
+      return RUN_MENU_LAUNCH(kToolsProgram);
+    case 6:
+      return RUN_MENU_LAUNCH(kConvertProgram);
+    default:
+      break;
   }
   const ScreenProcedure screen = kScreens[static_cast<std::size_t>(number)];
   if (screen == nullptr) return refuse();
   screen();
-  if (number == kTimeDateChoice && ui::EXIT_KEY == ui::kExitF10) {
-    // The menu is drawn anew if ZAM.EXE is missing: the screen left behind is
-    // the Time/Date one, not the menu the prompt belongs to.
-    return RUN_MENU_LAUNCH(kMainProgram) == MenuOutcome::kLeave ? MenuOutcome::kLeave : MenuOutcome::kRedraw;
-  }
+  // F10 from the Time/Date screen leaves as F10 at the prompt does, a missing
+  // ZAM.EXE included: back at the prompt, over the screen as it stands.
+  if (number == kTimeDateChoice && ui::EXIT_KEY == ui::kExitF10) return RUN_MENU_LAUNCH(kMainProgram);
   return MenuOutcome::kRedraw;
 }
 

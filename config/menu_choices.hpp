@@ -8,9 +8,9 @@
 namespace zam::config {
 
 enum class MenuOutcome {
-  kRedraw,        // back to the top of the main menu, drawn anew
-  kPrompt,        // back to the prompt (the missing-file message has gone)
-  kLeave,         // the program has been left
+  kRedraw,  // back to the top of the main menu, drawn anew
+  kPrompt,  // back to the prompt (the missing-file message has gone)
+  kLeave,   // the program has been left
 };
 
 // Runs the choice whose text is entry (compared as text with "1" .. "19").

@@ -67,7 +67,7 @@ enum SettingNumber : int {
   PRINT_TELEPHONE = 85,
   LPT1_TYPE = 86,
   LPT2_TYPE = 87,
-  DYN_PASSWORD = 88,  // kept for the main program only: never shown, printed or logged
+  DYN_PASSWORD = 88,    // kept for the main program only: never shown, printed or logged
   ALT_KEY_TEXT_1 = 89,  // .. ALT_KEY_TEXT_9 = 97
   ALT_KEY_TEXT_0 = 98,
   ALT_FKEY_TEXT_1 = 99,  // .. ALT_FKEY_TEXT_10 = 108

@@ -25,8 +25,8 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
-#include "platform/host/host_config.hpp"
 #include "platform/host/drives.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/text.hpp"
 
 namespace zam::files {
@@ -65,7 +65,8 @@ bool part_matches(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || text::ascii_upper(pattern[p]) == text::ascii_upper(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || text::ascii_upper(pattern[p]) == text::ascii_upper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
@@ -85,7 +86,8 @@ bool dos_name_matches(std::string_view pattern, std::string_view name) {
   if (pattern_dot == std::string_view::npos) return part_matches(pattern, name);
   const std::size_t name_dot = name.rfind('.');
   const std::string_view name_base = name_dot == std::string_view::npos ? name : name.substr(0, name_dot);
-  const std::string_view name_ext = name_dot == std::string_view::npos ? std::string_view() : name.substr(name_dot + 1);
+  const std::string_view name_ext =
+      name_dot == std::string_view::npos ? std::string_view() : name.substr(name_dot + 1);
   return part_matches(pattern.substr(0, pattern_dot), name_base) &&
          part_matches(pattern.substr(pattern_dot + 1), name_ext);
 }
@@ -100,7 +102,8 @@ void FIND_FIRST(std::string_view pattern, int attributes, int& status) {
   }
   // Split the DOS name into its directory ("A:", "SUB\", "") and file pattern.
   const std::size_t split = name.find_last_of("\\/:");
-  const std::string_view dos_directory = split == std::string_view::npos ? std::string_view() : name.substr(0, split + 1);
+  const std::string_view dos_directory =
+      split == std::string_view::npos ? std::string_view() : name.substr(0, split + 1);
   std::string_view file_pattern = split == std::string_view::npos ? name : name.substr(split + 1);
   if (file_pattern.empty()) file_pattern = "*.*";
 
@@ -146,13 +149,19 @@ void FIND_NEXT(int& status) {
   status = kOk;
 }
 
-void FOUND_SIZE(std::int64_t& size) { size = search().found.size; }
+void FOUND_SIZE(std::int64_t& size) {
+  size = search().found.size;
+}
 
-std::string FOUND_NAME() { return search().found.name; }
+std::string FOUND_NAME() {
+  return search().found.name;
+}
 
 namespace detail {
 
-char current_drive_letter() { return platform::current_drive_letter(); }
+char current_drive_letter() {
+  return platform::current_drive_letter();
+}
 
 }  // namespace detail
 

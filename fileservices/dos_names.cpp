@@ -23,14 +23,16 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
-#include "platform/host/host_config.hpp"
 #include "platform/host/drives.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/text.hpp"
 
 namespace zam::files {
 namespace {
 
-bool same_ignoring_case(std::string_view a, std::string_view b) { return text::equals_ignoring_case(a, b); }
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return text::equals_ignoring_case(a, b);
+}
 
 std::string with_slashes(std::string_view text) {
   std::string out(text);

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kMaxSharingMode = 4;  // compatibility, deny all, deny write, deny read, deny none
 
-bool exists_on_host(const std::string& path, struct stat& info) { return ::lstat(path.c_str(), &info) == 0; }
+bool exists_on_host(const std::string& path, struct stat& info) {
+  return ::lstat(path.c_str(), &info) == 0;
+}
 
 // The status of a read or write that moved done of wanted bytes.
 int transfer_status(std::size_t done, std::size_t wanted, int error) {
@@ -48,7 +50,8 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
       }
       return 0;
     }
-    if (errno == EEXIST || (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)) return errno;
+    if (errno == EEXIST || (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK))
+      return errno;
   }
   if (::lstat(new_path.c_str(), &info) == 0) return EEXIST;
   if (detail::counted_rename(old_path.c_str(), new_path.c_str()) != 0) return errno;
@@ -89,8 +92,10 @@ void FILE_RENAME(std::string_view old_name, std::string_view new_name, int& stat
   if (status != kOk) return;
   const std::string new_path = host_path(new_name, status);
   if (status != kOk) return;
-  const char old_drive = detail::drive_letter(old_name) ? detail::drive_letter(old_name) : detail::current_drive_letter();
-  const char new_drive = detail::drive_letter(new_name) ? detail::drive_letter(new_name) : detail::current_drive_letter();
+  const char old_drive =
+      detail::drive_letter(old_name) ? detail::drive_letter(old_name) : detail::current_drive_letter();
+  const char new_drive =
+      detail::drive_letter(new_name) ? detail::drive_letter(new_name) : detail::current_drive_letter();
   if (old_drive != new_drive) {
     status = kNotSameDevice;
     return;
@@ -133,7 +138,8 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
     return;
   }
   struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || detail::read_only_file(existing.st_mode))) {
+  if (::stat(path.c_str(), &existing) == 0 &&
+      (!S_ISREG(existing.st_mode) || detail::read_only_file(existing.st_mode))) {
     status = kAccessDenied;  // a read-only file is not truncated, a device or pipe not written
     return;
   }

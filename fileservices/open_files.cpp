@@ -20,14 +20,18 @@ std::map<int, OpenFile>& table() {
 
 }  // namespace
 
-void register_handle(int fd, OpenFile file) { table()[fd] = std::move(file); }
+void register_handle(int fd, OpenFile file) {
+  table()[fd] = std::move(file);
+}
 
 OpenFile* find_handle(int fd) {
   const auto found = table().find(fd);
   return found == table().end() ? nullptr : &found->second;
 }
 
-void forget_handle(int fd) { table().erase(fd); }
+void forget_handle(int fd) {
+  table().erase(fd);
+}
 
 void note_write_failure(int fd) {
   if (OpenFile* file = find_handle(fd)) file->write_failed = true;
@@ -39,8 +43,12 @@ std::vector<int> open_handles() {
   return handles;
 }
 
-bool read_only_file(mode_t mode) { return S_ISREG(mode) && (mode & 0222) == 0; }
-bool unreadable_file(mode_t mode) { return S_ISREG(mode) && (mode & 0444) == 0; }
+bool read_only_file(mode_t mode) {
+  return S_ISREG(mode) && (mode & 0222) == 0;
+}
+bool unreadable_file(mode_t mode) {
+  return S_ISREG(mode) && (mode & 0444) == 0;
+}
 
 int open_retry(const char* path, int flags, mode_t mode) {
   for (;;) {

@@ -54,7 +54,8 @@ std::vector<std::string> text_lines(std::string_view bytes, std::size_t max_line
   while (i < bytes.size() && lines.size() < max_lines) {
     if (bytes[i] == kEndOfFileMark) break;
     std::size_t end = i;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != kEndOfFileMark) ++end;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != kEndOfFileMark)
+      ++end;
     lines.emplace_back(bytes.substr(i, end - i));
     i = end;
     if (i < bytes.size() && bytes[i] == '\r') ++i;
@@ -76,7 +77,8 @@ TextFileLines read_text_lines(std::string_view name, std::size_t max_lines, std:
   bool enough = max_lines == 0;
   while (!enough) {
     std::int64_t wanted = kReadChunk;
-    if (max_bytes != kNoByteLimit) wanted = std::min(wanted, max_bytes - static_cast<std::int64_t>(bytes.size()));
+    if (max_bytes != kNoByteLimit)
+      wanted = std::min(wanted, max_bytes - static_cast<std::int64_t>(bytes.size()));
     if (wanted <= 0) break;
     std::int64_t done = 0;
     int status = kOk;

@@ -20,8 +20,8 @@ inline constexpr std::int64_t kNoByteLimit = -1;
 std::vector<std::string> text_lines(std::string_view bytes, std::size_t max_lines);
 
 struct TextFileLines {
-  bool opened = false;  // false: the file could not be opened, status says why
-  int status = 0;       // 0, or the status word of the failed open or read
+  bool opened = false;             // false: the file could not be opened, status says why
+  int status = 0;                  // 0, or the status word of the failed open or read
   std::vector<std::string> lines;  // as far as the file could be read
 };
 

@@ -26,7 +26,8 @@ int read_records(int handle) {
     std::int64_t more = 0;
     int end_status = files::kOk;
     files::FILE_READ_BLOCK(handle, &probe, 1, more, end_status);
-    if (end_status != files::kIncomplete || more != 0) return end_status == files::kOk ? files::kIncomplete : end_status;
+    if (end_status != files::kIncomplete || more != 0)
+      return end_status == files::kOk ? files::kIncomplete : end_status;
     status = files::kOk;
   }
   if (status != files::kOk) return status;
@@ -59,9 +60,13 @@ int LOAD_INVENTORY() {
   return status;
 }
 
-int inventory_load_failure() { return g_load_failure; }
+int inventory_load_failure() {
+  return g_load_failure;
+}
 
-void forget_inventory_load_failure() { g_load_failure = files::kOk; }
+void forget_inventory_load_failure() {
+  g_load_failure = files::kOk;
+}
 
 int SAVE_INVENTORY() {
   if (g_load_failure != files::kOk) return g_load_failure;  // the old file stays as it is
@@ -73,8 +78,8 @@ int SAVE_INVENTORY() {
     return status;
   }
 
-  return files::replace_whole_file(
-      files::WholeFile{kInventoryFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  return files::replace_whole_file(files::WholeFile{
+      kInventoryFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
 }
 
 }  // namespace zam::inventory

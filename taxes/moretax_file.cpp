@@ -48,7 +48,8 @@ files::WholeFile tax_file_replacement(const std::vector<std::uint8_t>& bytes) {
   // a longer file holds past the 96th record stays (as far as it went when
   // the old file was opened: a device never gets here, as only regular files
   // are replaced).
-  return files::WholeFile{kTaxFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), true};
+  return files::WholeFile{kTaxFile,
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), true};
 }
 
 int save_tax_table() {

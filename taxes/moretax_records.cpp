@@ -69,7 +69,8 @@ void load_tax_table_bytes(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> tax_table_bytes() {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kTaxFileSize));
-  for (std::size_t n = 0; n < kTaxSetCount; ++n) encode_record(TAX_SET_TABLE[n], bytes.data() + n * kRecordSize);
+  for (std::size_t n = 0; n < kTaxSetCount; ++n)
+    encode_record(TAX_SET_TABLE[n], bytes.data() + n * kRecordSize);
   return bytes;
 }
 

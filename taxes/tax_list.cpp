@@ -8,10 +8,12 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kHeadings =
-    "Number  Tax Name      Cat1     Cat2     Cat3     Cat4     Cat5     Cat6     Cat7     Cat8     Cat9    Cat10"
+    "Number  Tax Name      Cat1     Cat2     Cat3     Cat4     Cat5     Cat6     Cat7     Cat8     Cat9    "
+    "Cat10"
     "    Cat11    Cat12";
 constexpr std::string_view kRule =
-    "======  ==========   =====    =====    =====    =====    =====    =====    =====    =====    =====    ====="
+    "======  ==========   =====    =====    =====    =====    =====    =====    =====    =====    =====    "
+    "====="
     "    =====    =====";
 constexpr std::size_t kNameColumns = 13;
 constexpr std::size_t kRateColumns = 9;

@@ -12,7 +12,9 @@ namespace {
 TAX_SET g_scratch{};
 int g_unreadable_status = 0;
 
-bool is_blank_or_nul(char c) { return c == ' ' || c == '\0'; }
+bool is_blank_or_nul(char c) {
+  return c == ' ' || c == '\0';
+}
 }  // namespace
 
 TAX_SET& tax_set(int code) {
@@ -67,7 +69,7 @@ std::int64_t rate_from_text(std::string_view text) {
   }
   std::uint64_t fraction = 0;  // the first four decimals
   int decimals = 0;
-  int first_dropped = 0;     // the fifth decimal
+  int first_dropped = 0;      // the fifth decimal
   bool more_dropped = false;  // any non-zero decimal after the fifth
   if (i < text.size() && text[i] == '.') {
     ++i;
@@ -134,7 +136,9 @@ void seed_first_set(std::string_view name, const std::array<std::string, kRateCo
   }
 }
 
-int& tax_file_unreadable_status() { return g_unreadable_status; }
+int& tax_file_unreadable_status() {
+  return g_unreadable_status;
+}
 
 void reset_tax_table() {
   TAX_SET_TABLE = TaxSetTable{};

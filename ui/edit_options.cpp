@@ -8,9 +8,13 @@ namespace {
 EditOptions g_options;
 }
 
-EditOptions& edit_options() { return g_options; }
+EditOptions& edit_options() {
+  return g_options;
+}
 
-void reset_edit_options() { g_options = EditOptions{}; }
+void reset_edit_options() {
+  g_options = EditOptions{};
+}
 
 void SET_EDIT_OPTIONS(const std::string& fill, int extended_keys_end, int bell_on_refused, int bell_when_full,
                       int fast_video) {

@@ -34,7 +34,9 @@ void set_insert_state(bool on) {
   platform::SET_LOCK_KEYS(on ? -1 : 0, caps, num, scroll);
 }
 
-void bell() { platform::console_print(std::string_view(&kBell, 1)); }
+void bell() {
+  platform::console_print(std::string_view(&kBell, 1));
+}
 
 class LineEditor {
  public:
@@ -79,7 +81,9 @@ class LineEditor {
 
  private:
   int length() const { return static_cast<int>(text_.size()); }
-  bool blank_at(int p) const { return p >= 1 && p <= length() && text_[static_cast<std::size_t>(p - 1)] == ' '; }
+  bool blank_at(int p) const {
+    return p >= 1 && p <= length() && text_[static_cast<std::size_t>(p - 1)] == ' ';
+  }
   int write_fast() const { return options_.fast_video ? -1 : 0; }
 
   void draw() {
@@ -159,13 +163,21 @@ class LineEditor {
 
   void control_key(int character) {
     switch (character) {
-      case kCtrlA: word_left(); break;
+      case kCtrlA:
+        word_left();
+        break;
       case kCtrlC:
         end_if_extended(kEndCtrlC);
         break;
-      case kCtrlD: if (cursor_ <= width_) ++cursor_; break;
-      case kCtrlF: word_right(); break;
-      case kCtrlG: del(); break;
+      case kCtrlD:
+        if (cursor_ <= width_) ++cursor_;
+        break;
+      case kCtrlF:
+        word_right();
+        break;
+      case kCtrlG:
+        del();
+        break;
       case kBackspace:
         if (cursor_ > 1) {
           --cursor_;
@@ -178,12 +190,18 @@ class LineEditor {
       case kEnter:
         if (!(must_fill_ && length() < width_)) exit_ = kEndEnter;
         break;
-      case kCtrlQ: ctrl_q_pending_ = true; break;
+      case kCtrlQ:
+        ctrl_q_pending_ = true;
+        break;
       case kCtrlR:
         end_if_extended(kEndCtrlR);
         break;
-      case kCtrlS: if (cursor_ > 1) --cursor_; break;
-      case kCtrlT: delete_word(); break;
+      case kCtrlS:
+        if (cursor_ > 1) --cursor_;
+        break;
+      case kCtrlT:
+        delete_word();
+        break;
       case kCtrlV:
         set_insert_state(!insert_);
         insert_ = insert_state();
@@ -191,22 +209,43 @@ class LineEditor {
       case kEsc:
         if (!must_fill_) exit_ = kEndEsc;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
   void extended_key(int scan) {
     switch (scan) {
-      case keys::kScanIns: insert_ = insert_state(); break;
-      case keys::kScanDel: del(); break;
-      case keys::kScanLeft: if (cursor_ > 1) --cursor_; break;
-      case keys::kScanRight: if (cursor_ <= width_) ++cursor_; break;
-      case keys::kScanHome: cursor_ = 1; break;
-      case keys::kScanEnd: cursor_ = length() + 1; break;
-      case keys::kScanCtrlLeft: word_left(); break;
-      case keys::kScanCtrlRight: word_right(); break;
-      case keys::kScanCtrlEnd: cut_at_cursor(); break;
-      default: end_if_extended(-scan); break;
+      case keys::kScanIns:
+        insert_ = insert_state();
+        break;
+      case keys::kScanDel:
+        del();
+        break;
+      case keys::kScanLeft:
+        if (cursor_ > 1) --cursor_;
+        break;
+      case keys::kScanRight:
+        if (cursor_ <= width_) ++cursor_;
+        break;
+      case keys::kScanHome:
+        cursor_ = 1;
+        break;
+      case keys::kScanEnd:
+        cursor_ = length() + 1;
+        break;
+      case keys::kScanCtrlLeft:
+        word_left();
+        break;
+      case keys::kScanCtrlRight:
+        word_right();
+        break;
+      case keys::kScanCtrlEnd:
+        cut_at_cursor();
+        break;
+      default:
+        end_if_extended(-scan);
+        break;
     }
   }
 
@@ -218,15 +257,28 @@ class LineEditor {
       case kCtrlC:
         end_if_extended(kEndCtrlQC);
         break;
-      case 'D': case 'd': case kCtrlD: cursor_ = length() + 1; break;
+      case 'D':
+      case 'd':
+      case kCtrlD:
+        cursor_ = length() + 1;
+        break;
       case 'R':
       case 'r':
       case kCtrlR:
         end_if_extended(kEndCtrlQR);
         break;
-      case 'S': case 's': case kCtrlS: cursor_ = 1; break;
-      case 'Y': case 'y': case kCtrlY: cut_at_cursor(); break;
-      default: break;
+      case 'S':
+      case 's':
+      case kCtrlS:
+        cursor_ = 1;
+        break;
+      case 'Y':
+      case 'y':
+      case kCtrlY:
+        cut_at_cursor();
+        break;
+      default:
+        break;
     }
   }
 

@@ -28,12 +28,14 @@ constexpr int kLastTyped = 122;
 // Refusal sound: timer divisors 1331 (about 896 Hz) and 1587 (about 752 Hz).
 constexpr std::array<platform::Tone, 2> kRefusal{{{896, 2}, {752, 1}}};
 
-bool entry_mark(char m) { return m == ' ' || m == kDigitMark; }
+bool entry_mark(char m) {
+  return m == ' ' || m == kDigitMark;
+}
 
 class MaskedEditor {
  public:
-  MaskedEditor(std::string& text, int& active_length, const std::string& mask, std::string& entered, int classes,
-               int must_fill, int literal_attribute, int entry_attribute, int& exit_code)
+  MaskedEditor(std::string& text, int& active_length, const std::string& mask, std::string& entered,
+               int classes, int must_fill, int literal_attribute, int entry_attribute, int& exit_code)
       : text_(text),
         active_length_(active_length),
         entered_(entered),
@@ -171,7 +173,8 @@ class MaskedEditor {
   void finish() {
     caller_.restore();
     active_length_ = length_;
-    if (static_cast<int>(entered_.size()) < entries_) entered_.resize(static_cast<std::size_t>(entries_), ' ');
+    if (static_cast<int>(entered_.size()) < entries_)
+      entered_.resize(static_cast<std::size_t>(entries_), ' ');
     std::size_t n = 0;
     for (int k = 1; k <= length_; ++k) {
       const char m = mask_[idx(k) - 1];
@@ -251,15 +254,33 @@ class MaskedEditor {
 
   void extended_key(int scan) {
     switch (scan) {
-      case keys::kScanIns: insert_ = !insert_; break;
-      case keys::kScanDel: if (holds(cursor_)) delete_at(cursor_); break;
-      case keys::kScanLeft: if (cursor_ > first_) cursor_ = previous_entry(cursor_); break;
-      case keys::kScanRight: if (cursor_ <= text_end()) cursor_ = next_entry(cursor_); break;
-      case keys::kScanHome: home(); break;
-      case keys::kScanEnd: end(); break;
-      case keys::kScanCtrlLeft: word_left(); break;
-      case keys::kScanCtrlRight: word_right(); break;
-      case keys::kScanCtrlEnd: empty_to_text_end(); break;
+      case keys::kScanIns:
+        insert_ = !insert_;
+        break;
+      case keys::kScanDel:
+        if (holds(cursor_)) delete_at(cursor_);
+        break;
+      case keys::kScanLeft:
+        if (cursor_ > first_) cursor_ = previous_entry(cursor_);
+        break;
+      case keys::kScanRight:
+        if (cursor_ <= text_end()) cursor_ = next_entry(cursor_);
+        break;
+      case keys::kScanHome:
+        home();
+        break;
+      case keys::kScanEnd:
+        end();
+        break;
+      case keys::kScanCtrlLeft:
+        word_left();
+        break;
+      case keys::kScanCtrlRight:
+        word_right();
+        break;
+      case keys::kScanCtrlEnd:
+        empty_to_text_end();
+        break;
       default:
         if (options_.extended_keys_end) end_with(-scan);
         break;
@@ -274,27 +295,44 @@ class MaskedEditor {
       case kEsc:
         end_with(kEndEsc);
         return;
-      case kTab: refuse(); return;
-      case kCtrlV: insert_ = !insert_; return;
+      case kTab:
+        refuse();
+        return;
+      case kCtrlV:
+        insert_ = !insert_;
+        return;
       case kBackspace:
         if (cursor_ > first_) {
           cursor_ = previous_entry(cursor_);
           delete_at(cursor_);
         }
         return;
-      case kCtrlG: if (holds(cursor_)) delete_at(cursor_); return;
-      case kCtrlS: if (cursor_ > first_) cursor_ = previous_entry(cursor_); return;
-      case kCtrlD: if (cursor_ <= text_end()) cursor_ = next_entry(cursor_); return;
-      case kCtrlA: word_left(); return;
-      case kCtrlF: word_right(); return;
-      case kCtrlQ: ctrl_q_pending_ = true; return;
+      case kCtrlG:
+        if (holds(cursor_)) delete_at(cursor_);
+        return;
+      case kCtrlS:
+        if (cursor_ > first_) cursor_ = previous_entry(cursor_);
+        return;
+      case kCtrlD:
+        if (cursor_ <= text_end()) cursor_ = next_entry(cursor_);
+        return;
+      case kCtrlA:
+        word_left();
+        return;
+      case kCtrlF:
+        word_right();
+        return;
+      case kCtrlQ:
+        ctrl_q_pending_ = true;
+        return;
       case kCtrlC:
         if (options_.extended_keys_end) end_with(kEndCtrlC);
         return;
       case kCtrlR:
         if (options_.extended_keys_end) end_with(kEndCtrlR);
         return;
-      default: break;
+      default:
+        break;
     }
     if (character >= kFirstPrintable && character <= kLastTyped) type(static_cast<char>(character));
   }
@@ -303,10 +341,20 @@ class MaskedEditor {
   // commands here; their control codes are not.
   void ctrl_q_command(int character) {
     switch (character) {
-      case 'S': case 's': home(); break;
-      case 'D': case 'd': end(); break;
-      case 'Y': case 'y': empty_to_text_end(); break;
-      default: break;
+      case 'S':
+      case 's':
+        home();
+        break;
+      case 'D':
+      case 'd':
+        end();
+        break;
+      case 'Y':
+      case 'y':
+        empty_to_text_end();
+        break;
+      default:
+        break;
     }
   }
 
@@ -371,8 +419,8 @@ class MaskedEditor {
 
 void MINPUT(std::string& text, int& active_length, const std::string& mask, std::string& entered,
             int allowed_classes, int must_fill, int literal_attribute, int entry_attribute, int& exit_code) {
-  MaskedEditor(text, active_length, mask, entered, allowed_classes, must_fill, literal_attribute, entry_attribute,
-               exit_code)
+  MaskedEditor(text, active_length, mask, entered, allowed_classes, must_fill, literal_attribute,
+               entry_attribute, exit_code)
       .run();
 }
 

@@ -6,9 +6,9 @@
 
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"
+#include "platform/text.hpp"
 #include "ui/centring.hpp"
 #include "ui/screen_primitives.hpp"
-#include "platform/text.hpp"
 
 namespace zam::ui {
 
@@ -21,18 +21,17 @@ constexpr int kEnterChar = 13;
 
 // Extended keys (by scan code) that end the choice at once, in the order
 // they are tested. Esc, an ordinary character, is tested before them.
-constexpr std::array<std::uint8_t, 8> kConfigurationEnding{keys::kScanF1,   keys::kScanF5,   keys::kScanF10,
-                                                           keys::kScanUp,   keys::kScanPgUp, keys::kScanLeft,
+constexpr std::array<std::uint8_t, 8> kConfigurationEnding{keys::kScanF1,    keys::kScanF5,   keys::kScanF10,
+                                                           keys::kScanUp,    keys::kScanPgUp, keys::kScanLeft,
                                                            keys::kScanRight, keys::kScanPgDn};
-constexpr std::array<std::uint8_t, 7> kInventoryEnding{keys::kScanF1,   keys::kScanF5,   keys::kScanF10,
-                                                       keys::kScanUp,   keys::kScanPgUp, keys::kScanDown,
+constexpr std::array<std::uint8_t, 7> kInventoryEnding{keys::kScanF1,  keys::kScanF5,   keys::kScanF10,
+                                                       keys::kScanUp,  keys::kScanPgUp, keys::kScanDown,
                                                        keys::kScanPgDn};
 
 bool ends_choice(EndingKeys ending, int scan) {
   auto in = [scan](const auto& set) { return std::find(set.begin(), set.end(), scan) != set.end(); };
   return ending == EndingKeys::kInventory ? in(kInventoryEnding) : in(kConfigurationEnding);
 }
-
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 #include "config/screens/settings_form.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
+#include "platform/text.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
-#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -95,7 +95,9 @@ constexpr FormOptions kOptions{.leave_keys = {ui::kExitEsc, ui::kExitF1, ui::kEx
                                .up_aliases = {ui::kExitPgUp},
                                .shown_attribute = ui::kAttrField};
 
-int last_rate_setting() { return SETTING(SALES_TAX_COUNT) == "2" ? PRIMARY_RATE_ON_SECONDARY : PRIMARY_RATE_12; }
+int last_rate_setting() {
+  return SETTING(SALES_TAX_COUNT) == "2" ? PRIMARY_RATE_ON_SECONDARY : PRIMARY_RATE_12;
+}
 
 void draw_rates_screen() {
   platform::console_color(15, 1);
@@ -108,12 +110,12 @@ void draw_rates_screen() {
   centred(" RESET PRIMARY SALESTAX PARAMETERS ", 2, ui::kAttrNormal);
   ui::QOX_BOX(5, 12, 19, 68, ui::kAttrFrame, ui::kAttrNormal);
   for (int line = 1; line <= 12; ++line) {
-    ui::QOX_DISP_AT("Tax Rate Charged On " + rate_label(line) + ":   -------", kFirstRow + line - 1, kLabelColumn,
-                    ui::kAttrGrey, 0);
+    ui::QOX_DISP_AT("Tax Rate Charged On " + rate_label(line) + ":   -------", kFirstRow + line - 1,
+                    kLabelColumn, ui::kAttrGrey, 0);
   }
   if (two_taxes) {
-    ui::QOX_DISP_AT("Tax Rate Charged Upon 'OTHER TAX'.....:   -------", kFirstRow + 12, kLabelColumn, ui::kAttrGrey,
-                    0);
+    ui::QOX_DISP_AT("Tax Rate Charged Upon 'OTHER TAX'.....:   -------", kFirstRow + 12, kLabelColumn,
+                    ui::kAttrGrey, 0);
   }
   for (int n = PRIMARY_RATE_1; n <= PRIMARY_RATE_ON_SECONDARY; ++n) tidy_rate(SETTING(n));
   for (int n = PRIMARY_RATE_1; n <= last_rate_setting(); ++n) {

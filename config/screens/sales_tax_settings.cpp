@@ -79,12 +79,17 @@ TaxStep TAX_COUNT_SCREEN() {
   for (;;) {
     ui::GET_KEY_FROM("012");
     switch (ui::EXIT_KEY) {
-      case ui::kExitNone: break;
-      case ui::kExitF5: SECONDARY_TAX_EDITOR(); return TaxStep::kEnd;
+      case ui::kExitNone:
+        break;
+      case ui::kExitF5:
+        SECONDARY_TAX_EDITOR();
+        return TaxStep::kEnd;
       case ui::kExitEsc:
       case ui::kExitF1:
-      case ui::kExitF10: return TaxStep::kEnd;
-      default: continue;  // cursor and page keys: the wait goes on
+      case ui::kExitF10:
+        return TaxStep::kEnd;
+      default:
+        continue;  // cursor and page keys: the wait goes on
     }
     break;
   }
@@ -110,9 +115,12 @@ void SALES_TAX_SETTINGS() {
   for (;;) {
     if (TAX_COUNT_SCREEN() == TaxStep::kEnd) return;
     switch (TAX_NAMES_SCREEN()) {
-      case TaxStep::kBack: continue;
-      case TaxStep::kEnd: return;
-      case TaxStep::kOnward: break;
+      case TaxStep::kBack:
+        continue;
+      case TaxStep::kEnd:
+        return;
+      case TaxStep::kOnward:
+        break;
     }
     PRIMARY_RATES_SCREEN();
     return;

@@ -52,7 +52,9 @@ void centred_lines(const std::array<std::string_view, N>& lines, int first_row) 
   for (std::size_t i = 0; i < N; ++i) centred(lines[i], first_row + static_cast<int>(i), ui::kAttrGrey);
 }
 
-std::string editor_title() { return " SECONDARY SALES TAXES - \"" + SETTING(SECONDARY_TAX_NAME) + "\""; }
+std::string editor_title() {
+  return " SECONDARY SALES TAXES - \"" + SETTING(SECONDARY_TAX_NAME) + "\"";
+}
 
 void clear_in_blue() {
   platform::console_color(15, 1);
@@ -90,7 +92,9 @@ void SHOW_TAX_EDITOR_MENU() {
   centred("Enter Your Selection: (E/P/Q): ", 17, ui::kAttrNormal, 1);
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -103,9 +107,12 @@ void SECONDARY_TAX_EDITOR() {
     switch (ui::EXIT_KEY) {
       case ui::kExitEsc:
       case ui::kExitF1:
-      case ui::kExitF10: return;
-      case ui::kExitNone: break;
-      default: continue;  // another extended key: the menu again
+      case ui::kExitF10:
+        return;
+      case ui::kExitNone:
+        break;
+      default:
+        continue;  // another extended key: the menu again
     }
     if (ui::ANSWER_KEY == "Q") return;
     if (ui::ANSWER_KEY == "P") {

@@ -62,11 +62,19 @@ std::string fitted(std::string text, int width, char fill) {
   return text;
 }
 
-int page_of(int code) { return (code - 1) / kCodesPerPage + 1; }
-int first_code_of(int page) { return kCodesPerPage * (page - 1) + 1; }
-int cell_column(int code) { return kFirstCellColumn + kCellStep * ((code - 1) % kCodesPerPage); }
+int page_of(int code) {
+  return (code - 1) / kCodesPerPage + 1;
+}
+int first_code_of(int page) {
+  return kCodesPerPage * (page - 1) + 1;
+}
+int cell_column(int code) {
+  return kFirstCellColumn + kCellStep * ((code - 1) % kCodesPerPage);
+}
 
-std::string two_digits(int code) { return (code < 10 ? "0" : "") + std::to_string(code); }
+std::string two_digits(int code) {
+  return (code < 10 ? "0" : "") + std::to_string(code);
+}
 
 // What a rate cell shows: five characters.
 std::string rate_cell(std::int64_t rate) {
@@ -103,7 +111,8 @@ void draw_grid() {
   ui::QOX_DISP_AT(grid_row(std::string(kLabelWidth, kSingleLine), kSingleLine, kCross), kRuleRow, 2,
                   ui::kAttrNormal, 0);
   for (int k = 0; k < taxes::kRateCount; ++k) {
-    const std::string label = fitted(SETTING(kCategorySettings[static_cast<std::size_t>(k)]), kLabelWidth, '-');
+    const std::string label =
+        fitted(SETTING(kCategorySettings[static_cast<std::size_t>(k)]), kLabelWidth, '-');
     ui::QOX_DISP_AT(grid_row(label, ' ', kSeparator), kFirstRateRow + k, 2, ui::kAttrNormal, 0);
   }
 }
@@ -155,8 +164,8 @@ void edit_column(int code) {
   const int column = cell_column(code);
   ui::QOX_DISP_AT(std::string(77, kDoubleLine), kHintRow, 2, ui::kAttrFrame, 0);
   ui::QOX_DISP_AT(std::string(80, ' '), kFooterRow, 1, ui::kAttrReverse, 0);
-  ui::QOX_DISP_AT(std::string(13, kDoubleLine) + std::string(kEditKeys) + std::string(13, kDoubleLine), kFooterRow,
-                  1, ui::kAttrReverse, 0);
+  ui::QOX_DISP_AT(std::string(13, kDoubleLine) + std::string(kEditKeys) + std::string(13, kDoubleLine),
+                  kFooterRow, 1, ui::kAttrReverse, 0);
 
   std::array<std::string, taxes::kRateCount + 1> work;
   work[0] = taxes::tax_set_name(set);
@@ -200,7 +209,8 @@ void edit_column(int code) {
   if (code == 1) {
     // Set 1 is also kept in the settings, as its texts, for older readers of ZAM.CNF.
     SETTING(SECONDARY_SET_NAME) = work[0];
-    for (int k = 0; k < taxes::kRateCount; ++k) SETTING(SECONDARY_RATE_1 + k) = work[static_cast<std::size_t>(k) + 1];
+    for (int k = 0; k < taxes::kRateCount; ++k)
+      SETTING(SECONDARY_RATE_1 + k) = work[static_cast<std::size_t>(k) + 1];
   }
   show_page(page_of(code));
   centred(kGridHint, kHintRow, ui::kAttrFrame);
@@ -240,12 +250,22 @@ TaxGridExit SECONDARY_TAX_GRID() {
     platform::set_cursor_position(kNameRow, cell_column(code));
     ui::GET_KEY_FROM("\r");
     switch (ui::EXIT_KEY) {
-      case ui::kExitEsc: ui::EXIT_KEY = ui::kExitF1; return TaxGridExit::kLeaveEditor;
-      case ui::kExitF10: return TaxGridExit::kLeaveEditor;
-      case ui::kExitF1: return TaxGridExit::kMenu;
-      case ui::kExitUp: ui::SOUND_INVALID(); break;
-      case ui::kExitPgUp: turn_to(page_of(code) - 1); break;
-      case ui::kExitPgDn: turn_to(page_of(code) + 1); break;
+      case ui::kExitEsc:
+        ui::EXIT_KEY = ui::kExitF1;
+        return TaxGridExit::kLeaveEditor;
+      case ui::kExitF10:
+        return TaxGridExit::kLeaveEditor;
+      case ui::kExitF1:
+        return TaxGridExit::kMenu;
+      case ui::kExitUp:
+        ui::SOUND_INVALID();
+        break;
+      case ui::kExitPgUp:
+        turn_to(page_of(code) - 1);
+        break;
+      case ui::kExitPgDn:
+        turn_to(page_of(code) + 1);
+        break;
       case ui::kExitLeft:
         if (code == 1) {
           ui::SOUND_INVALID();
@@ -264,8 +284,12 @@ TaxGridExit SECONDARY_TAX_GRID() {
           ++code;
         }
         break;
-      case ui::kExitF5: clear_column(code); break;
-      default: edit_column(code); break;  // Enter, the one key accepted
+      case ui::kExitF5:
+        clear_column(code);
+        break;
+      default:
+        edit_column(code);
+        break;  // Enter, the one key accepted
     }
   }
 }

@@ -6,10 +6,10 @@
 
 #include "config/screens/screens.hpp"
 #include "config/settings.hpp"
+#include "platform/text.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
-#include "platform/text.hpp"
 
 namespace zam::config {
 
@@ -68,10 +68,10 @@ void draw_names_screen() {
   clean(SETTING(SECONDARY_TAX_NAME));
   // Stored names are shown whole, as far as the frame (a longer one, as
   // DYN.CNF may bring, would run over the frame into the next row).
-  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kFrameInnerRight - kPrimaryColumn + 1), kPrimaryRow, kPrimaryColumn,
-                  ui::kAttrField, 0);
-  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kFrameInnerRight - kSecondaryColumn + 1), kSecondaryRow,
-                  kSecondaryColumn, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kFrameInnerRight - kPrimaryColumn + 1), kPrimaryRow,
+                  kPrimaryColumn, ui::kAttrField, 0);
+  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kFrameInnerRight - kSecondaryColumn + 1),
+                  kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
 }
 
 }  // namespace
@@ -108,11 +108,15 @@ TaxStep TAX_NAMES_SCREEN() {
     }
     switch (ui::EXIT_KEY) {
       case ui::kExitUp:
-      case ui::kExitPgUp: continue;
+      case ui::kExitPgUp:
+        continue;
       case ui::kExitEsc:
-      case ui::kExitF1: return TaxStep::kBack;
-      case ui::kExitF10: return TaxStep::kEnd;
-      default: return TaxStep::kOnward;
+      case ui::kExitF1:
+        return TaxStep::kBack;
+      case ui::kExitF10:
+        return TaxStep::kEnd;
+      default:
+        return TaxStep::kOnward;
     }
   }
 }

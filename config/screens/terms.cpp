@@ -8,8 +8,8 @@
 #include "config/screens/settings_form.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/screen_primitives.hpp"
 #include "platform/text.hpp"
+#include "ui/screen_primitives.hpp"
 
 namespace zam::config {
 

@@ -206,6 +206,29 @@ TEST_F(TimeDateTest, FTenFromTheScreenSavesAndStartsTheMainProgram) {
   }
 }
 
+// With ZAM.EXE missing, F10 from the screen ends as F10 at the prompt does: the
+// message, nothing saved, and the prompt asks again over what is on the
+// screen, the Time/Date box included; the menu is not drawn anew.
+TEST_F(TimeDateTest, FTenWithTheMainProgramMissingGoesBackToThePrompt) {
+  type("19");
+  key(keys::kEnter);
+  type("2");
+  key(keys::function_key(10));
+  type("N");  // answers the missing-file message
+  EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // at the menu's prompt
+  EXPECT_TRUE(played_invalid());
+  EXPECT_EQ(main_module().menu_draws, 1);
+  EXPECT_FALSE(exists("ZAM.CNF"));
+  EXPECT_TRUE(pc().started_programs().empty());
+  expect_cells(5, 16, "\xC9", kGreen);
+  expect_cells(15, 19, "[Esc=Exit]", kGreen);
+  expect_centred(10, "1> 12 Hour Clock   2> 24 Hour Clock", 15);
+  expect_cells(20, 59, "--", 15);  // the prompt's empty field
+  const platform::Cursor& cursor = platform::screen().cursor;
+  EXPECT_EQ(cursor.row, 20);
+  EXPECT_EQ(cursor.col, 59);
+}
+
 // In the date field F1 and F10 do not leave: the field starts again from
 // today's date, as after an invalid date (which has its message).
 TEST_F(TimeDateTest, DateFieldStartsAgainFromToday) {

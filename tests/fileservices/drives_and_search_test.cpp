@@ -16,7 +16,9 @@ TEST_F(Drives, LettersMapThroughHostConfig) {
   std::filesystem::create_directory(dir_ / "stick");
   use_host_config(
       "DRIVE_A = floppy\n"
-      "DRIVE_B = " + dir_.string() + "/gone\n"
+      "DRIVE_B = " +
+      dir_.string() +
+      "/gone\n"
       "DRIVE_D = stick, REMOVABLE\n"
       "DRIVE_E = /, REMOVABLE\n");
   struct Case {
@@ -34,7 +36,7 @@ TEST_F(Drives, LettersMapThroughHostConfig) {
       {"\\ZAM.CNF", kOk, "ZAM.CNF"},
       {"B:DATA.LZW", kDriveNotReady, ""},  // its directory is missing
       {"D:DATA.LZW", kDriveNotReady, ""},  // removable, nothing mounted
-      {"E:DATA.LZW", kOk, "/DATA.LZW"},     // removable and a mount point
+      {"E:DATA.LZW", kOk, "/DATA.LZW"},    // removable and a mount point
       {"F:DATA.LZW", kInvalidDrive, ""},   // not in the map
       {"Z:DATA.LZW", kInvalidDrive, ""},
       {"", kPathNotFound, ""},
@@ -90,15 +92,15 @@ TEST(DosNameMatches, Wildcards) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "DATA.FIL", true},       {"*.*", "README", true},          {"*.*", "archive.tar.gz", true},
-      {"DATA.FIL", "DATA.FIL", true},  {"DATA.FIL", "data.fil", true},   {"DATA.FIL", "DATA.FI", false},
-      {"DATA.FIL", "DATA.FILX", false}, {"*.LZW", "DATA.LZW", true},     {"*.LZW", "DATA.FIL", false},
-      {"DATA.*", "DATA.FIL", true},    {"DATA.*", "DATA", true},         {"DATA.*", "DATAX.FIL", false},
-      {"D?TA.FIL", "DATA.FIL", true},  {"D?TA.FIL", "DTA.FIL", false},   {"DATA.LZ?", "DATA.LZ", true},
-      {"DATA.LZ?", "DATA.LZW", true},  {"DATA.LZ?", "DATA.LZWX", false}, {"*", "anything.at.all", true},
-      {"D*A.F*", "DOGMA.FIL", true},   {"D*A.F*", "DOGMAX.FIL", false},  {"*.*", "", true},
+      {"*.*", "DATA.FIL", true},        {"*.*", "README", true},          {"*.*", "archive.tar.gz", true},
+      {"DATA.FIL", "DATA.FIL", true},   {"DATA.FIL", "data.fil", true},   {"DATA.FIL", "DATA.FI", false},
+      {"DATA.FIL", "DATA.FILX", false}, {"*.LZW", "DATA.LZW", true},      {"*.LZW", "DATA.FIL", false},
+      {"DATA.*", "DATA.FIL", true},     {"DATA.*", "DATA", true},         {"DATA.*", "DATAX.FIL", false},
+      {"D?TA.FIL", "DATA.FIL", true},   {"D?TA.FIL", "DTA.FIL", false},   {"DATA.LZ?", "DATA.LZ", true},
+      {"DATA.LZ?", "DATA.LZW", true},   {"DATA.LZ?", "DATA.LZWX", false}, {"*", "anything.at.all", true},
+      {"D*A.F*", "DOGMA.FIL", true},    {"D*A.F*", "DOGMAX.FIL", false},  {"*.*", "", true},
       {"*.tar.gz", "x.tar.gz", true},  // the extension is what follows the last dot
-      {"*.gz", "x.tar.gz", true},      {"*.tar", "x.tar.gz", false},
+      {"*.gz", "x.tar.gz", true},       {"*.tar", "x.tar.gz", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos_name_matches(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
@@ -108,7 +110,8 @@ TEST(DosNameMatches, Wildcards) {
 class FoundNames {
  public:
   // Every entry of a search, name and size.
-  static std::set<std::pair<std::string, std::int64_t>> all(std::string_view pattern, int attributes, int& first) {
+  static std::set<std::pair<std::string, std::int64_t>> all(std::string_view pattern, int attributes,
+                                                            int& first) {
     std::set<std::pair<std::string, std::int64_t>> found;
     FIND_FIRST(pattern, attributes, first);
     int status = first;
@@ -135,7 +138,8 @@ TEST_F(Search, FindsMatchingEntriesWithTheirSizes) {
   using Entries = std::set<std::pair<std::string, std::int64_t>>;
   int first = 99;
 
-  EXPECT_EQ(FoundNames::all("*.*", 0, first), (Entries{{"DATA.FIL", 1234}, {"DATA.LZW", 77}, {"readme.txt", 1}}));
+  EXPECT_EQ(FoundNames::all("*.*", 0, first),
+            (Entries{{"DATA.FIL", 1234}, {"DATA.LZW", 77}, {"readme.txt", 1}}));
   EXPECT_EQ(first, kOk);
   EXPECT_EQ(FoundNames::all("data.*", 0, first), (Entries{{"DATA.FIL", 1234}, {"DATA.LZW", 77}}));
   EXPECT_EQ(FoundNames::all("DATA.LZW", 0, first), (Entries{{"DATA.LZW", 77}}));

@@ -87,23 +87,118 @@ TEST_F(Files, OpenAndCreateErrors) {
   };
   int handle = -1;
   const std::vector<Case> cases = {
-      {"open missing file", [&] { int s = 0; FILE_OPEN("NONE.DAT", 0, 0, handle, s); return s; }, kFileNotFound},
-      {"open in missing dir", [&] { int s = 0; FILE_OPEN("NODIR\\A.DAT", 0, 0, handle, s); return s; }, kPathNotFound},
-      {"open through a file", [&] { int s = 0; FILE_OPEN("A.DAT\\X", 0, 0, handle, s); return s; }, kPathNotFound},
-      {"open a directory", [&] { int s = 0; FILE_OPEN("SUB", 0, 0, handle, s); return s; }, kAccessDenied},
-      {"open access 3", [&] { int s = 0; FILE_OPEN("A.DAT", 3, 0, handle, s); return s; }, kInvalidAccessCode},
-      {"open sharing 7", [&] { int s = 0; FILE_OPEN("A.DAT", 0, 7, handle, s); return s; }, kInvalidAccessCode},
-      {"open empty name", [&] { int s = 0; FILE_OPEN("", 0, 0, handle, s); return s; }, kPathNotFound},
-      {"create in missing dir", [&] { int s = 0; FILE_CREATE("NODIR\\B.DAT", 0, handle, s); return s; }, kPathNotFound},
-      {"create over a directory", [&] { int s = 0; FILE_CREATE("SUB", 0, handle, s); return s; }, kAccessDenied},
-      {"create with directory attribute", [&] { int s = 0; FILE_CREATE("C.DAT", kAttrDirectory, handle, s); return s; },
+      {"open missing file",
+       [&] {
+         int s = 0;
+         FILE_OPEN("NONE.DAT", 0, 0, handle, s);
+         return s;
+       },
+       kFileNotFound},
+      {"open in missing dir",
+       [&] {
+         int s = 0;
+         FILE_OPEN("NODIR\\A.DAT", 0, 0, handle, s);
+         return s;
+       },
+       kPathNotFound},
+      {"open through a file",
+       [&] {
+         int s = 0;
+         FILE_OPEN("A.DAT\\X", 0, 0, handle, s);
+         return s;
+       },
+       kPathNotFound},
+      {"open a directory",
+       [&] {
+         int s = 0;
+         FILE_OPEN("SUB", 0, 0, handle, s);
+         return s;
+       },
        kAccessDenied},
-      {"create empty name", [&] { int s = 0; FILE_CREATE("", 0, handle, s); return s; }, kPathNotFound},
-      {"delete missing", [&] { int s = 0; FILE_DELETE("NONE.DAT", s); return s; }, kFileNotFound},
-      {"delete a directory", [&] { int s = 0; FILE_DELETE("SUB", s); return s; }, kAccessDenied},
-      {"delete empty name", [&] { int s = 0; FILE_DELETE("", s); return s; }, kPathNotFound},
-      {"rename empty name", [&] { int s = 0; FILE_RENAME("", "X.DAT", s); return s; }, kPathNotFound},
-      {"find empty name", [&] { int s = 0; FIND_FIRST("", 0, s); return s; }, kPathNotFound},
+      {"open access 3",
+       [&] {
+         int s = 0;
+         FILE_OPEN("A.DAT", 3, 0, handle, s);
+         return s;
+       },
+       kInvalidAccessCode},
+      {"open sharing 7",
+       [&] {
+         int s = 0;
+         FILE_OPEN("A.DAT", 0, 7, handle, s);
+         return s;
+       },
+       kInvalidAccessCode},
+      {"open empty name",
+       [&] {
+         int s = 0;
+         FILE_OPEN("", 0, 0, handle, s);
+         return s;
+       },
+       kPathNotFound},
+      {"create in missing dir",
+       [&] {
+         int s = 0;
+         FILE_CREATE("NODIR\\B.DAT", 0, handle, s);
+         return s;
+       },
+       kPathNotFound},
+      {"create over a directory",
+       [&] {
+         int s = 0;
+         FILE_CREATE("SUB", 0, handle, s);
+         return s;
+       },
+       kAccessDenied},
+      {"create with directory attribute",
+       [&] {
+         int s = 0;
+         FILE_CREATE("C.DAT", kAttrDirectory, handle, s);
+         return s;
+       },
+       kAccessDenied},
+      {"create empty name",
+       [&] {
+         int s = 0;
+         FILE_CREATE("", 0, handle, s);
+         return s;
+       },
+       kPathNotFound},
+      {"delete missing",
+       [&] {
+         int s = 0;
+         FILE_DELETE("NONE.DAT", s);
+         return s;
+       },
+       kFileNotFound},
+      {"delete a directory",
+       [&] {
+         int s = 0;
+         FILE_DELETE("SUB", s);
+         return s;
+       },
+       kAccessDenied},
+      {"delete empty name",
+       [&] {
+         int s = 0;
+         FILE_DELETE("", s);
+         return s;
+       },
+       kPathNotFound},
+      {"rename empty name",
+       [&] {
+         int s = 0;
+         FILE_RENAME("", "X.DAT", s);
+         return s;
+       },
+       kPathNotFound},
+      {"find empty name",
+       [&] {
+         int s = 0;
+         FIND_FIRST("", 0, s);
+         return s;
+       },
+       kPathNotFound},
   };
   for (const Case& c : cases) {
     handle = -7;
@@ -198,16 +293,47 @@ TEST_F(Files, PermissionBitsActAsTheReadOnlyAttributeForEveryUser) {
   };
   int handle = -7;
   const std::vector<Case> cases = {
-      {"open read-only file for writing", [&] { int s = 0; FILE_OPEN("RO.DAT", 1, 0, handle, s); return s; },
+      {"open read-only file for writing",
+       [&] {
+         int s = 0;
+         FILE_OPEN("RO.DAT", 1, 0, handle, s);
+         return s;
+       },
        kAccessDenied},
-      {"open read-only file read/write", [&] { int s = 0; FILE_OPEN("RO.DAT", 2, 0, handle, s); return s; },
+      {"open read-only file read/write",
+       [&] {
+         int s = 0;
+         FILE_OPEN("RO.DAT", 2, 0, handle, s);
+         return s;
+       },
        kAccessDenied},
-      {"create over a read-only file", [&] { int s = 0; FILE_CREATE("RO.DAT", 0, handle, s); return s; },
+      {"create over a read-only file",
+       [&] {
+         int s = 0;
+         FILE_CREATE("RO.DAT", 0, handle, s);
+         return s;
+       },
        kAccessDenied},
-      {"delete a read-only file", [&] { int s = 0; FILE_DELETE("ro.dat", s); return s; }, kAccessDenied},
-      {"open an unreadable file", [&] { int s = 0; FILE_OPEN("NONE.DAT", 0, 0, handle, s); return s; },
+      {"delete a read-only file",
+       [&] {
+         int s = 0;
+         FILE_DELETE("ro.dat", s);
+         return s;
+       },
        kAccessDenied},
-      {"copy from an unreadable file", [&] { int s = 0; FILE_COPY("NONE.DAT", "X.DAT", s); return s; },
+      {"open an unreadable file",
+       [&] {
+         int s = 0;
+         FILE_OPEN("NONE.DAT", 0, 0, handle, s);
+         return s;
+       },
+       kAccessDenied},
+      {"copy from an unreadable file",
+       [&] {
+         int s = 0;
+         FILE_COPY("NONE.DAT", "X.DAT", s);
+         return s;
+       },
        kAccessDenied},
   };
   for (const Case& c : cases) {

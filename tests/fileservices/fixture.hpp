@@ -2,8 +2,8 @@
 // map parsed from the HOST.CNF text the test gives (C = the directory itself).
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,7 +32,9 @@ class PackageDir : public ::testing::Test {
   static void write_file(const std::filesystem::path& path, const std::string& bytes) {
     test_support::write_file_bytes(path, bytes);
   }
-  static std::string read_file(const std::filesystem::path& path) { return test_support::read_file_bytes(path); }
+  static std::string read_file(const std::filesystem::path& path) {
+    return test_support::read_file_bytes(path);
+  }
   // Entries of a directory, for checking that no temporary file is left.
   static std::size_t entry_count(const std::filesystem::path& path) {
     std::size_t count = 0;

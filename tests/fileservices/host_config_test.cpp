@@ -26,7 +26,8 @@ bool has_warning(const HostConfig& config, const std::string& part) {
 
 TEST(HostConfigParse, Defaults) {
   const HostConfig config = parse_host_config("", kPackage);
-  for (int i = 0; i < kDriveCount; ++i) EXPECT_EQ(config.drives[static_cast<std::size_t>(i)].configured, i == 2) << i;
+  for (int i = 0; i < kDriveCount; ++i)
+    EXPECT_EQ(config.drives[static_cast<std::size_t>(i)].configured, i == 2) << i;
   EXPECT_EQ(config.drives[2].directory, kPackage);
   EXPECT_FALSE(config.drives[2].removable);
   EXPECT_EQ(config.printers[0].kind, PrinterKind::kFile);
@@ -62,7 +63,8 @@ TEST(HostConfigParse, Cases) {
        }},
       {"comma in a directory name stays", "DRIVE_D = /srv/a,b\n",
        [](const HostConfig& c) { EXPECT_EQ(c.drives[3].directory, "/srv/a,b"); }},
-      {"C moved", "DRIVE_C = /data/zam\n", [](const HostConfig& c) { EXPECT_EQ(c.drives[2].directory, "/data/zam"); }},
+      {"C moved", "DRIVE_C = /data/zam\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.drives[2].directory, "/data/zam"); }},
       {"printers of every kind",
        "LPT1 = file:out/print.prn\nLPT2 = DEVICE:/dev/usb/lp0\nLPT3 = CUPS: office_laser\n",
        [](const HostConfig& c) {
@@ -86,7 +88,8 @@ TEST(HostConfigParse, Cases) {
        }},
       {"every sound mode, last wins", "SOUND = PCM\nSOUND = CONSOLE\nSOUND = BELL\n",
        [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kBell); }},
-      {"comments, blanks, trailing comment", "# printers\n\n   \n  # indented\nBLINK = IGNORE   # no blinking\n",
+      {"comments, blanks, trailing comment",
+       "# printers\n\n   \n  # indented\nBLINK = IGNORE   # no blinking\n",
        [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kIgnore); }},
       {"a # inside a path is kept", "DRIVE_A = /srv/disk#2\n",
        [](const HostConfig& c) { EXPECT_EQ(c.drives[0].directory, "/srv/disk#2"); }},
@@ -99,7 +102,8 @@ TEST(HostConfigParse, Cases) {
        },
        1},
       {"bad values keep the defaults",
-       "SOUND = LOUD\nSET_CLOCK = MAYBE\nBLINK = FAST\nLPT1 = SERIAL:COM1\nLPT2 = FILE:\nDRIVE_A = ,REMOVABLE\n",
+       "SOUND = LOUD\nSET_CLOCK = MAYBE\nBLINK = FAST\nLPT1 = SERIAL:COM1\nLPT2 = FILE:\nDRIVE_A = "
+       ",REMOVABLE\n",
        [](const HostConfig& c) {
          EXPECT_EQ(c.sound, SoundMode::kAuto);
          EXPECT_FALSE(c.set_clock);
@@ -113,10 +117,13 @@ TEST(HostConfigParse, Cases) {
       {"out-of-range letters and ports are unknown keys", "DRIVE_G = /x\nLPT4 = NONE\nDRIVE_ = /y\n",
        [](const HostConfig& c) { EXPECT_FALSE(c.drives[0].configured); }, 3},
       {"lone-Esc delay", "ESC_DELAY = 150\n", [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 150); }},
-      {"lone-Esc delay of nothing", "ESC_DELAY = 0\n", [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 0); }},
-      {"bad lone-Esc delays keep 25 ms", "ESC_DELAY = -5\nESC_DELAY = 10001\nESC_DELAY = 2s\nESC_DELAY = 99999999999\n",
+      {"lone-Esc delay of nothing", "ESC_DELAY = 0\n",
+       [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 0); }},
+      {"bad lone-Esc delays keep 25 ms",
+       "ESC_DELAY = -5\nESC_DELAY = 10001\nESC_DELAY = 2s\nESC_DELAY = 99999999999\n",
        [](const HostConfig& c) { EXPECT_EQ(c.esc_delay_ms, 25); }, 4},
-      {"a line without '='", "SOUND OFF\n", [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kAuto); }, 1},
+      {"a line without '='", "SOUND OFF\n", [](const HostConfig& c) { EXPECT_EQ(c.sound, SoundMode::kAuto); },
+       1},
       {"key with blanks around and empty value", "  BLINK   =   \n",
        [](const HostConfig& c) { EXPECT_EQ(c.blink, BlinkMode::kBlink); }, 1},
   };
@@ -131,7 +138,8 @@ TEST(HostConfigParse, Cases) {
 TEST(HostConfigParse, OddBytesNeverBreakIt) {
   std::string junk;
   for (int i = 0; i < 512; ++i) junk += static_cast<char>((i * 37) & 0xFF);
-  const HostConfig config = parse_host_config(junk + "\nSOUND=OFF\n" + std::string(1, '\0') + "=\n", kPackage);
+  const HostConfig config =
+      parse_host_config(junk + "\nSOUND=OFF\n" + std::string(1, '\0') + "=\n", kPackage);
   EXPECT_EQ(config.sound, SoundMode::kOff);
   EXPECT_FALSE(config.warnings.empty());
 }

@@ -1,6 +1,8 @@
 // Text files read as lines: where reading stops, and what a file that cannot
 // be opened gives. (The line rules themselves are pinned where the programs
 // use them: the settings, request and ZAMTWO start-up tests.)
+#include "fileservices/text_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "fileservices/file_services.hpp"
-#include "fileservices/text_file.hpp"
 #include "tests/fileservices/fixture.hpp"
 
 namespace zam::files::testing {
@@ -21,7 +22,9 @@ using TextFile = PackageDir;
 TEST_F(TextFile, LinesAreReadUpToTheCountTheByteLimitOrTheMark) {
   const std::string long_line(70000, 'x');  // longer than one read, its CR LF across reads
   write_file(dir_ / "LONG.TXT", long_line + "\r\nb\rc\nd");
-  write_file(dir_ / "MARK.TXT", "a\r\n\x1A" "b\r\n");
+  write_file(dir_ / "MARK.TXT",
+             "a\r\n\x1A"
+             "b\r\n");
   write_file(dir_ / "CUT.TXT", "abcdefghij\r\n");
   struct Case {
     const char* name;

@@ -24,7 +24,8 @@ class InventoryDataTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(package_.enter("invdata-test"));
     dir_ = package_.dir();
-    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n");
+    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() +
+                             "\nSOUND = OFF\nSET_CLOCK = NO\n");
     ui::reset_program_state();
     printing::reset_printer_codes();
     reset_inventory();
@@ -39,8 +40,12 @@ class InventoryDataTest : public ::testing::Test {
   bool exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
   std::string printed() { return read_file("LPT1.PRN"); }
 
-  static void describe(int line, const std::string& text) { set_item_description_text(inventory_item(line), text); }
-  static std::string description(int line) { return description_without_trailing_blanks(inventory_item(line)); }
+  static void describe(int line, const std::string& text) {
+    set_item_description_text(inventory_item(line), text);
+  }
+  static std::string description(int line) {
+    return description_without_trailing_blanks(inventory_item(line));
+  }
 
   headless::HeadlessBackend& keys() { return session_.backend(); }
 

@@ -36,7 +36,8 @@ class ZamtwoTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(package_.enter("zamtwo-test"));
     dir_ = package_.dir();
-    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() + "\nSOUND = OFF\nSET_CLOCK = NO\n");
+    package_.use_host_config("LPT1 = FILE:" + (dir_ / "LPT1.PRN").string() +
+                             "\nSOUND = OFF\nSET_CLOCK = NO\n");
     ui::reset_program_state();
     ui::reset_edit_options();
     printing::reset_printer_codes();
@@ -74,8 +75,12 @@ class ZamtwoTest : public ::testing::Test {
   std::string read_file(const std::string& name) { return test_support::read_file_bytes(dir_ / name); }
   bool exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
 
-  static void describe(int line, const std::string& text) { set_item_description_text(inventory_item(line), text); }
-  static std::string description(int line) { return description_without_trailing_blanks(inventory_item(line)); }
+  static void describe(int line, const std::string& text) {
+    set_item_description_text(inventory_item(line), text);
+  }
+  static std::string description(int line) {
+    return description_without_trailing_blanks(inventory_item(line));
+  }
 
   std::filesystem::path dir_;
 

@@ -1,5 +1,7 @@
 // MORETAX.DAT on disk: loading, saving through a replacement, the bytes past
 // the 96th record, and a save that cannot be made.
+#include "taxes/moretax_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "fileservices/file_services.hpp"
 #include "platform/host/host_config.hpp"
-#include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"
@@ -66,7 +67,8 @@ TEST_F(MoretaxFile, OddSizedFilesLoadAndSaveAsWholeRecords) {
     std::size_t size;
     int sets_read;
   };
-  for (const Case c : {Case{0, 0}, Case{105, 0}, Case{106 * 10, 10}, Case{106 * 10 + 60, 11}, Case{106 * 10 + 53, 10}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{105, 0}, Case{106 * 10, 10}, Case{106 * 10 + 60, 11}, Case{106 * 10 + 53, 10}}) {
     reset_tax_table();
     std::string bytes(c.size, 'N');  // names of 'N', rates of 0x4E4E...
     write(bytes);

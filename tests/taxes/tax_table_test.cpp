@@ -1,5 +1,7 @@
 // The tax set table in memory: rate texts, names, and the record layout of
 // MORETAX.DAT over buffers.
+#include "taxes/tax_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "taxes/moretax_file.hpp"
-#include "taxes/tax_table.hpp"
 
 namespace zam::taxes {
 namespace {
@@ -27,15 +28,38 @@ TEST(RateText, FromTextRoundsHalvesToEven) {
     std::int64_t value;
   };
   const Case cases[] = {
-      {".06", 600},       {".0625", 625},    {"6", 60000},        {"0.06", 600},
-      {".01", 100},       {".00", 0},        {"0", 0},            {"", 0},
-      {"abc", 0},         {".", 0},          {"-", 0},            {"  .05", 500},
-      {"-.05", -500},     {"+.1", 1000},     {"-0", 0},           {"1.5x", 15000},
-      {"12.", 120000},    {".1.2", 1000},    {".06 ", 600},       {"1e2", 10000},
-      {".00005", 0},      {".00015", 2},     {".00025", 2},       {".00035", 4},
-      {".000050001", 1},  {".00004999", 0},  {"-.00015", -2},     {"-.00025", -2},
-      {"922337203685477.5807", kMax},        {"9999999999999999999999", kMax},
-      {"-922337203685477.5808", kMin},       {"-99999999999999999999", kMin},
+      {".06", 600},
+      {".0625", 625},
+      {"6", 60000},
+      {"0.06", 600},
+      {".01", 100},
+      {".00", 0},
+      {"0", 0},
+      {"", 0},
+      {"abc", 0},
+      {".", 0},
+      {"-", 0},
+      {"  .05", 500},
+      {"-.05", -500},
+      {"+.1", 1000},
+      {"-0", 0},
+      {"1.5x", 15000},
+      {"12.", 120000},
+      {".1.2", 1000},
+      {".06 ", 600},
+      {"1e2", 10000},
+      {".00005", 0},
+      {".00015", 2},
+      {".00025", 2},
+      {".00035", 4},
+      {".000050001", 1},
+      {".00004999", 0},
+      {"-.00015", -2},
+      {"-.00025", -2},
+      {"922337203685477.5807", kMax},
+      {"9999999999999999999999", kMax},
+      {"-922337203685477.5808", kMin},
+      {"-99999999999999999999", kMin},
   };
   for (const auto& c : cases) EXPECT_EQ(rate_from_text(c.text), c.value) << '"' << c.text << '"';
 }
@@ -46,9 +70,19 @@ TEST(RateText, TextOfARate) {
     const char* text;
   };
   const Case cases[] = {
-      {600, ".06"},   {625, ".0625"}, {0, "0"},        {10000, "1"},     {-600, "-.06"},
-      {1, ".0001"},   {15000, "1.5"}, {-10000, "-1"},  {60000, "6"},     {100, ".01"},
-      {123456, "12.3456"},            {kMax, "922337203685477.5807"},   {kMin, "-922337203685477.5808"},
+      {600, ".06"},
+      {625, ".0625"},
+      {0, "0"},
+      {10000, "1"},
+      {-600, "-.06"},
+      {1, ".0001"},
+      {15000, "1.5"},
+      {-10000, "-1"},
+      {60000, "6"},
+      {100, ".01"},
+      {123456, "12.3456"},
+      {kMax, "922337203685477.5807"},
+      {kMin, "-922337203685477.5808"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rate_text(c.value), c.text) << c.value;
@@ -85,7 +119,8 @@ TEST_F(TaxTable, SeedFirstSetFromTheSettingsMirror) {
   tax_set(2).rate[0] = 5;
   seed_first_set("<Original>", rates);
   EXPECT_EQ(tax_set_name(tax_set(1)), "<Original>");
-  for (int k = 0; k < kRateCount; ++k) EXPECT_EQ(tax_set(1).rate[static_cast<std::size_t>(k)], k < 10 ? 100 : 0);
+  for (int k = 0; k < kRateCount; ++k)
+    EXPECT_EQ(tax_set(1).rate[static_cast<std::size_t>(k)], k < 10 ? 100 : 0);
   EXPECT_EQ(tax_set(2).rate[0], 5);  // the other sets keep what they hold
 }
 
@@ -94,10 +129,9 @@ TEST(MoretaxRecords, RecordCountRoundsToNearestHalvesToEven) {
     std::int64_t length;
     int count;
   };
-  const Case cases[] = {{0, 0},       {52, 0},      {53, 0},      {54, 1},      {106, 1},
-                        {158, 1},     {159, 2},     {265, 2},     {266, 3},     {371, 4},
-                        {1060, 10},   {10123, 96},  {10122, 95},  {10176, 96},  {10177, 96},
-                        {1 << 20, 96}};
+  const Case cases[] = {{0, 0},      {52, 0},     {53, 0},     {54, 1},      {106, 1},   {158, 1},
+                        {159, 2},    {265, 2},    {266, 3},    {371, 4},     {1060, 10}, {10123, 96},
+                        {10122, 95}, {10176, 96}, {10177, 96}, {1 << 20, 96}};
   for (const auto& c : cases) EXPECT_EQ(record_count_for_length(c.length), c.count) << c.length;
 }
 
@@ -106,7 +140,8 @@ std::vector<std::uint8_t> record(std::string_view name, std::int64_t first_rate)
   std::vector<std::uint8_t> bytes(106, 0);
   for (std::size_t i = 0; i < name.size() && i < 10; ++i) bytes[i] = static_cast<std::uint8_t>(name[i]);
   auto value = static_cast<std::uint64_t>(first_rate);
-  for (int b = 0; b < 8; ++b) bytes[10 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
+  for (int b = 0; b < 8; ++b)
+    bytes[10 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
   return bytes;
 }
 

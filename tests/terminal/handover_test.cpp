@@ -85,23 +85,23 @@ TEST(Handover, OnlyAProgramCarryingTheMarkerIsOurs) {
   std::mutex mutex;
   std::condition_variable done;
   bool finished = false;
+  bool rescued = false;
   std::thread rescue([&] {
     std::unique_lock lock(mutex);
     if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+    rescued = true;
     lock.unlock();
     const int fd = open(pipe.c_str(), O_WRONLY);
     if (fd >= 0) close(fd);
   });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(carries_handover_marker(pipe));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
-      << "the check waited on a pipe";
   {
     std::lock_guard lock(mutex);
     finished = true;
   }
   done.notify_all();
   rescue.join();
+  EXPECT_FALSE(rescued) << "the check waited on a pipe";
   unlink(pipe.c_str());
   unlink(script.c_str());
   rmdir(dir);

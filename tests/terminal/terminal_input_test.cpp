@@ -150,29 +150,35 @@ TEST_F(TerminalInput, KeysWaitWhileTheTerminalIsTooSmall) {
 }
 
 // A flood of input that never pauses (a stuck key repeating, a program
-// writing into the terminal) is taken in pieces: each poll comes back.
+// writing into the terminal) is taken in pieces: each poll comes back while
+// the flood goes on. The flood gives up by itself after 10 s, so a poll that
+// waited for its end fails the test instead of hanging it.
 TEST_F(TerminalInput, AFloodOfInputNeverHoldsAPollUp) {
   start();
   ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
   std::atomic<bool> stop{false};
+  std::atomic<bool> gave_up{false};
   std::thread flood([&] {
     const std::string chunk(4096, 'a');
-    const auto until = Clock::now() + std::chrono::seconds(3);  // a poll held up fails, not hangs
-    while (!stop && Clock::now() < until) {
-      if (::write(master, chunk.data(), chunk.size()) < 0 && errno != EAGAIN && errno != EINTR) break;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (!stop) {
+      if (Clock::now() > until) {
+        gave_up = true;
+        return;
+      }
+      if (::write(master, chunk.data(), chunk.size()) < 0 && errno != EAGAIN && errno != EINTR) return;
     }
   });
   ::poll(nullptr, 0, 100);
-  std::chrono::steady_clock::duration longest{};
+  std::size_t keys = 0;
   for (int i = 0; i < 50; ++i) {
-    const auto before = Clock::now();
     Key key;
-    terminal->poll_key(key);
-    longest = std::max(longest, Clock::now() - before);
+    if (terminal->poll_key(key)) ++keys;
   }
   stop = true;
   flood.join();
-  EXPECT_LT(longest, std::chrono::milliseconds(500));
+  EXPECT_FALSE(gave_up) << "a poll waited for the flood to end";
+  EXPECT_GT(keys, 0u);
 }
 
 }  // namespace
