@@ -22,7 +22,7 @@
 #include "codec/lzw_file.hpp"
 
 #ifndef ZAM_VERSION
-#define ZAM_VERSION "1.0.0"
+#error "ZAM_VERSION is set by the build (the project version)"
 #endif
 
 namespace {

@@ -45,7 +45,7 @@ void copy_failure();
 // The speaker's plain beep.
 void beep();
 
-// Shows the files of a drive on a cleared screen, a page at a time.
+// Shows the files of a drive on a cleared screen, as a directory listing does.
 void SHOW_DRIVE_FILES(char drive_letter);
 
 }  // namespace zam::config::backup

@@ -1,6 +1,8 @@
-// The files of a drive on a cleared screen, a page at a time: what the
-// retrieval of an insurance backup shows before it asks whether DATA.LZW is
-// there. Built in, so no command interpreter is started.
+// The files of a drive on a cleared screen, as a directory listing shows
+// them: what the retrieval of an insurance backup shows before it asks
+// whether DATA.LZW is there. Built in, so no command interpreter is started.
+// It never waits for a key: a listing longer than the screen scrolls, leaving
+// its last lines and the total in view.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,9 +16,8 @@ namespace zam::config::backup {
 
 namespace {
 
-constexpr int kFirstEntryRow = 3;
-constexpr int kLastEntryRow = 22;
-constexpr int kMoreRow = 24;
+// The lines in view; the row below them is where the listing's cursor would stand.
+constexpr std::size_t kShownLines = platform::kScreenRows - 1;
 constexpr std::size_t kNameWidth = 40;
 constexpr std::size_t kSizeWidth = 13;
 
@@ -52,46 +53,35 @@ std::string entry_line(const files::ListedFile& file) {
          two_digits(file.hour) + ":" + two_digits(file.minute);
 }
 
-void new_page(char drive_letter) {
-  platform::console_color(15, 0);
-  platform::console_clear();
-  ui::QOX_DISP_AT(" Directory of " + std::string(1, drive_letter) + ":\\", 1, 1, ui::kAttrNormal, 0);
-}
-
 }  // namespace
 
 void SHOW_DRIVE_FILES(char drive_letter) {
+  const std::string drive(1, drive_letter);
   std::vector<files::ListedFile> listed;
   int status = 0;
-  files::list_files(std::string(1, drive_letter) + ":*.*", listed, status);
-  new_page(drive_letter);
+  files::list_files(drive + ":*.*", listed, status);
+
+  std::vector<std::string> lines{" Directory of " + drive + ":\\", ""};
   if (status != 0) {
-    ui::QOX_DISP_AT(" Unable To Read Drive " + std::string(1, drive_letter) + ":", kFirstEntryRow, 1,
-                    ui::kAttrNormal, 0);
-    return;
-  }
-  if (listed.empty()) {
-    ui::QOX_DISP_AT(" File not found", kFirstEntryRow, 1, ui::kAttrNormal, 0);
-    return;
+    lines.push_back(" Unable To Read Drive " + drive + ":");
+  } else if (listed.empty()) {
+    lines.push_back(" File not found");
+  } else {
+    std::int64_t total = 0;
+    for (const files::ListedFile& file : listed) {
+      lines.push_back(entry_line(file));
+      total += file.size;
+    }
+    lines.emplace_back();
+    lines.push_back(padded_left(std::to_string(listed.size()), 9) + " File(s)" +
+                    padded_left(std::to_string(total), kSizeWidth) + " bytes");
   }
 
-  int row = kFirstEntryRow;
-  std::int64_t total = 0;
-  for (const files::ListedFile& file : listed) {
-    if (row > kLastEntryRow) {
-      ui::QOX_DISP_AT("Press Any Key To Continue...", kMoreRow, 1, ui::kAttrNormal, 1);
-      int character = 0;
-      int scan = 0;
-      platform::WAIT_KEY(character, scan);
-      new_page(drive_letter);
-      row = kFirstEntryRow;
-    }
-    ui::QOX_DISP_AT(entry_line(file), row++, 1, ui::kAttrNormal, 0);
-    total += file.size;
-  }
-  ui::QOX_DISP_AT(padded_left(std::to_string(listed.size()), 9) + " File(s)" +
-                      padded_left(std::to_string(total), kSizeWidth) + " bytes",
-                  row + 1 > platform::kScreenRows ? platform::kScreenRows : row + 1, 1, ui::kAttrNormal, 0);
+  platform::console_color(15, 0);
+  platform::console_clear();
+  const std::size_t first = lines.size() > kShownLines ? lines.size() - kShownLines : 0;
+  int row = 1;
+  for (std::size_t i = first; i < lines.size(); ++i) ui::QOX_DISP_AT(lines[i], row++, 1, ui::kAttrNormal, 0);
 }
 
 }  // namespace zam::config::backup

@@ -82,8 +82,9 @@ After INSURANCE_RETRIEVAL() {
     ask("IS 'DATA.LZW' IN THIS FILE DIRECTORY? (Y/N): ");
     if (leaves_screen()) return After::kMainMenu;
     if (ui::ANSWER_KEY != "Y") {
+      // Whatever ends this question (Esc and the function keys too), the
+      // job starts over for the disk now in the drive.
       ask("INSTALL CORRECT DISK - Press 'ENTER' When Ready: ");
-      if (leaves_screen()) return After::kMainMenu;
       continue;
     }
 

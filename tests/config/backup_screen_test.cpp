@@ -1,6 +1,7 @@
 // The backup menu and its three jobs, driven by keys: what each screen shows,
 // where each key leads, and the files each job leaves.
 #include <string>
+#include <vector>
 
 #include "backup_fixture.hpp"
 
@@ -55,6 +56,59 @@ TEST_F(ScreenTest, MenuKeysLeaveOrStartJobA) {
     }
   }
   EXPECT_EQ(read_file("DATA.FIL"), original_);
+}
+
+TEST_F(ScreenTest, JobsAAndCExplainThemselvesBeforeTheyAsk) {
+  struct Line {
+    int row;
+    std::string text;
+  };
+  struct Case {
+    const char* keys;  // up to the job's first question
+    std::string title;
+    std::vector<Line> lines;  // centred, yellow
+  };
+  const Case cases[] = {
+      {"A",
+       " DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ",
+       {{10, "This routine will replace your current DATA.FIL work file with the"},
+        {11, "compressed records in the DATA.LZW backup file in your current Sub"},
+        {12, "Directory. This routine SHOULD NOT be run casually unless you have"},
+        {13, "other 'RECENT' backups of your current DATA.FIL file. This routine"},
+        {14, "will replace your current workfile with the records in 'DATA.LZW'."}}},
+      {"C",
+       "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE",
+       {{9, "This routine will DECOMPRESS, Copy and ReName your 'DATA.LZW'  "},
+        {10, "Insurance Backup File from another drive to your current file  "},
+        {11, "directory. Please Note: IT WILL REPLACE YOUR CURRENT DATA FILE."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    platform::reset_screen();
+    type(c.keys);
+    EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+    expect_centred(3, c.title, 15);
+    for (const Line& line : c.lines) expect_centred(line.row, line.text, 14);
+  }
+  // Job A's frames and question; job C's frame and its way out.
+  platform::reset_screen();
+  type("A");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_cells(2, 14, "\xC9", 63);
+  expect_cells(4, 66, "\xBC", 63);
+  expect_cells(8, 3, "\xC9", 63);
+  expect_cells(18, 76, "\xBC", 63);
+  expect_centred(16, "CONTINUE? (Y/N): ", 15);
+  EXPECT_EQ(row_from(25, 1, 20), " F1 = Previous Menu ");
+  EXPECT_EQ(platform::screen().cursor.row, 16);
+  EXPECT_EQ(platform::screen().cursor.col, centred_column(17) + 17);
+  platform::reset_screen();
+  type("C");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_cells(2, 14, "\xC9", 63);
+  expect_cells(4, 65, "\xBC", 63);
+  expect_cells(20, 3, "\xC8", 63);
+  expect_cells(20, 8, "[Esc=Quit]", 63);
 }
 
 TEST_F(ScreenTest, RestoreAnsweredNoGoesBackToTheMainMenu) {
@@ -253,6 +307,17 @@ TEST_F(ScreenTest, NoAnswersGoBackWithoutTouchingFiles) {
   expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
   expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
 
+  // The disk question leads back to job C's start whatever ends it, the keys
+  // that leave the other prompts included.
+  for (const platform::Key k : {keys::kEsc, keys::function_key(1), keys::function_key(10)}) {
+    platform::reset_screen();
+    type("CDYN");
+    press(k);
+    EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+    expect_centred(3, "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 15);
+    expect_centred(16, "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", 15);
+  }
+
   EXPECT_EQ(read_file("DATA.FIL"), original_);
   EXPECT_EQ(read_file((drive_d_ / "DATA.LZW").string()), insurance);
   expect_package_holds({"DATA.FIL"});
@@ -314,24 +379,27 @@ TEST_F(ScreenTest, SourcePromptRefusesTheCurrentDrive) {
   EXPECT_FALSE(screen_has("READY TO COPY"));
 }
 
-TEST_F(ScreenTest, ListingComesAPageAtATime) {
+TEST_F(ScreenTest, ListingOfManyFilesScrollsWithoutWaiting) {
+  // The listing runs on as a directory listing does, its first lines scrolled
+  // off the top, and the directory question follows with no key in between.
   for (int i = 0; i < 25; ++i)
     write_file((drive_d_ / ("FILE" + std::to_string(10 + i) + ".DAT")).string(), "abc");
   write_file((drive_d_ / ".hidden").string(), "not listed");
   type("CDY");
-  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the first page's key
-  EXPECT_EQ(row_from(3, 1, 10), "FILE10.DAT");
-  EXPECT_EQ(row_from(22, 1, 10), "FILE29.DAT");
-  EXPECT_EQ(row_from(24, 1, 28), "Press Any Key To Continue...");
-
-  platform::reset_screen();
-  type("CDY ");
   EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);  // at the question
-  EXPECT_EQ(row_from(3, 1, 10), "FILE30.DAT");
-  EXPECT_EQ(row_from(7, 1, 10), "FILE34.DAT");
-  EXPECT_TRUE(row_has(9, "25 File(s)"));
-  EXPECT_TRUE(row_has(9, " 75 bytes"));
+  EXPECT_TRUE(row_has(15, " IS 'DATA.LZW' IN THIS FILE DIRECTORY? (Y/N):  "));
+  EXPECT_EQ(row_from(1, 1, 10), "FILE13.DAT");
+  EXPECT_EQ(row_from(22, 1, 10), "FILE34.DAT");
+  EXPECT_TRUE(row_has(24, "25 File(s)"));
+  EXPECT_TRUE(row_has(24, " 75 bytes"));
+  EXPECT_FALSE(screen_has("Press Any Key"));
   EXPECT_FALSE(screen_has("hidden"));
+
+  // Y goes straight on to the copy (this drive has no DATA.LZW: it fails).
+  platform::reset_screen();
+  type("CDYY");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_centred(23, " COPY FAILURE - UNABLE TO COPY FILE: ", 207);
 }
 
 TEST_F(ScreenTest, ListingShowsOddNamesSafely) {

@@ -73,7 +73,8 @@ TEST_F(SecondaryTaxPrintout, BothPagesByteForByte) {
   tax_set(49).rate[5] = 1;
   SETTING(70) = "DISK FILES";  // the list goes to LPT1 all the same
 
-  run(SECONDARY_TAX_EDITOR, Keys{keys::kEnter} + typed("p") + keys::kEnter + typed("q"));
+  // The keys listed whole: GCC 12 at -O2 misreads the joined vectors here as an overflow.
+  run(SECONDARY_TAX_EDITOR, Keys{keys::kEnter, keys::key_for_char('p'), keys::kEnter, keys::key_for_char('q')});
 
   std::string expected = page_head("\x0F");
   expected += "1  --   7            .00      .0625    .06      6        .00      .00      .00      .00      "

@@ -254,7 +254,7 @@ TEST_F(ZamLzwTool, HelpAndWrongUsage) {
   EXPECT_EQ(r.err.rfind("zam-lzw: unknown option '-x'\n", 0), 0u);
   r = run("--version");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out.rfind("zam-lzw ", 0), 0u);
+  EXPECT_EQ(r.out, "zam-lzw " ZAM_VERSION "\n");  // the project's version
   EXPECT_EQ(r.err, "");
 }
 
