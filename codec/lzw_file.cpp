@@ -223,9 +223,11 @@ bool map_names(std::string_view input_name, std::string_view output_name, std::s
   }
   try {
     status = files::kOk;
-    input_path = files::host_path(input_name, status);
+    // A file whose name differs only in letter case is the file meant, as
+    // everywhere in the file services.
+    input_path = files::host_path(files::stored_file_name(input_name), status);
     if (status != files::kOk) return false;
-    output_path = files::host_path(output_name, status);
+    output_path = files::host_path(files::stored_file_name(output_name), status);
     return status == files::kOk;
   } catch (...) {
     status = kInsufficientMemory;

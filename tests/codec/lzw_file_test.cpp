@@ -357,6 +357,21 @@ TEST_F(LzwDosNameTest, NamesMapThroughTheDriveMap) {
   EXPECT_TRUE(fs::is_regular_file(path("PKG/" + directory + "/DIR")));
 }
 
+// Package files are found in any letter case: a data.fil and data.lzw of
+// small letters are the files DATA.FIL and DATA.LZW, and no second file is made.
+TEST_F(LzwDosNameTest, NamesInOtherLetterCaseAreTheFilesMeant) {
+  const Bytes data = testing::record_file(20000, 7);
+  write_file(path("PKG/data.fil"), data);
+  write_file(path("PKG/data.lzw"), Bytes{'o', 'l', 'd'});
+  int status = 99;
+  LZW_COMPRESS("DATA.FIL", "DATA.LZW", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(names_in(path("PKG")), (std::set<std::string>{"data.fil", "data.lzw"}));
+  LZW_DECOMPRESS("DATA.LZW", "DATA.TMP", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(read_file(path("PKG/DATA.TMP")) == data);
+}
+
 TEST_F(LzwDosNameTest, PipesAndDevicesInPlaceOfPackageFilesAreRefused) {
   // A pipe would hold the open for ever; /dev/zero would be read until the disk is full.
   ASSERT_EQ(::mkfifo(path("PKG/DATA.FIL").c_str(), 0644), 0);

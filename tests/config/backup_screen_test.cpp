@@ -1,6 +1,7 @@
 // The backup menu and its three jobs, driven by keys: what each screen shows,
 // where each key leads, and the files each job leaves.
 #include <string>
+#include <vector>
 
 #include "backup_fixture.hpp"
 
@@ -55,6 +56,59 @@ TEST_F(ScreenTest, MenuKeysLeaveOrStartJobA) {
     }
   }
   EXPECT_EQ(read_file("DATA.FIL"), original_);
+}
+
+TEST_F(ScreenTest, JobsAAndCExplainThemselvesBeforeTheyAsk) {
+  struct Line {
+    int row;
+    std::string text;
+  };
+  struct Case {
+    const char* keys;  // up to the job's first question
+    std::string title;
+    std::vector<Line> lines;  // centred, yellow
+  };
+  const Case cases[] = {
+      {"A",
+       " DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ",
+       {{10, "This routine will replace your current DATA.FIL work file with the"},
+        {11, "compressed records in the DATA.LZW backup file in your current Sub"},
+        {12, "Directory. This routine SHOULD NOT be run casually unless you have"},
+        {13, "other 'RECENT' backups of your current DATA.FIL file. This routine"},
+        {14, "will replace your current workfile with the records in 'DATA.LZW'."}}},
+      {"C",
+       "DECOMPRESS, COPY & USE INSURANCE BACKUP FILE",
+       {{9, "This routine will DECOMPRESS, Copy and ReName your 'DATA.LZW'  "},
+        {10, "Insurance Backup File from another drive to your current file  "},
+        {11, "directory. Please Note: IT WILL REPLACE YOUR CURRENT DATA FILE."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    platform::reset_screen();
+    type(c.keys);
+    EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+    expect_centred(3, c.title, 15);
+    for (const Line& line : c.lines) expect_centred(line.row, line.text, 14);
+  }
+  // Job A's frames and question; job C's frame and its way out.
+  platform::reset_screen();
+  type("A");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_cells(2, 14, "\xC9", 63);
+  expect_cells(4, 66, "\xBC", 63);
+  expect_cells(8, 3, "\xC9", 63);
+  expect_cells(18, 76, "\xBC", 63);
+  expect_centred(16, "CONTINUE? (Y/N): ", 15);
+  EXPECT_EQ(row_from(25, 1, 20), " F1 = Previous Menu ");
+  EXPECT_EQ(platform::screen().cursor.row, 16);
+  EXPECT_EQ(platform::screen().cursor.col, centred_column(17) + 17);
+  platform::reset_screen();
+  type("C");
+  EXPECT_THROW(BACKUP_SCREEN(), headless::ScriptExhausted);
+  expect_cells(2, 14, "\xC9", 63);
+  expect_cells(4, 65, "\xBC", 63);
+  expect_cells(20, 3, "\xC8", 63);
+  expect_cells(20, 8, "[Esc=Quit]", 63);
 }
 
 TEST_F(ScreenTest, RestoreAnsweredNoGoesBackToTheMainMenu) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,134 @@ TEST_F(PrintedOutputTest, SubScreensShowTheirTexts) {
   expect_centred(3, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 15);
   expect_cells(20, 1, SETTING(INVOICE_LAST_LINE), 14);
 }
+
+// Every text of the sub-screens, where and in which colour it stands while the
+// sub-screen waits for its answer (column 0: centred).
+struct ShownText {
+  int row;
+  int column;
+  std::string text;
+  int attribute;
+};
+struct SubScreen {
+  const char* name;
+  const char* keys;  // from the main screen to the wait
+  std::vector<ShownText> texts;
+};
+
+void PrintTo(const SubScreen& screen, std::ostream* out) {
+  *out << screen.name;
+}
+
+std::string times(int n, std::string_view piece) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+const SubScreen kSubScreens[] = {
+    {"Formfeed",
+     "F",
+     {{5, 13, "SIMULATED FORMFEED", 143},
+      {7, 0, "For Use ONLY With 'Not So Compatible' Dot Matrix Printers", 15},
+      {9, 8, "NOTE: A Full 11\" Page = 66 Lines. But Some Printers Reduce That ", 7},
+      {10, 8, "Number By Adding Automatic Top/Bottom Margins, Page Breaks, etc.. ", 7},
+      {11, 8, "Check Your Printer Manual On How To Eliminate Or Change Those", 7},
+      {12, 8, "Options Before Changing This '66 Lines Per Page' (Normal) Setting.", 7},
+      {15, 0, "Select The Length Of Your Printed Page: (60 to 66):", 15},
+      {15, 66, "66", 14}}},
+    {"GraphicsWarning",
+     "G",
+     {{3, 15, "SET UP 'ZAM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS", 15},
+      {5, 9, "This routine will configure ZAM.EXE for printouts with Extended", 14},
+      {6, 9, "Graphic characters or with Non-Graphic (Text) characters.", 14},
+      {8, 9, "WARNING: Some Printers/Computers are NOT capable of printing", 14},
+      {9, 9, "Graphic Characters. If you choose one of the Graphic Character", 14},
+      {10, 9, "selections, and afterwards ZAM.EXE won't run or print properly,", 14},
+      {11, 9, "then come back to here and choose a 'TEXT' selection.", 14},
+      {13, 9, "ZAM.EXE's default setting is to print using 'TEXT' Characters.", 14},
+      {14, 9, "To reset ZAM.EXE to ALL original defaults, simply select the", 14},
+      {15, 9, "'RESET TO DEFAULT SETTINGS' choice on the Main Menu.", 14},
+      {20, 0, "  CONTINUE OR QUIT (C/Q):  ", 15}}},
+    {"GraphicsSamples",
+     "GC",
+     {{3, 0, "PRINT USING GRAPHIC CHARACTERS - A, B, or C", 14},
+      {4, 0, "PRINT USING 'TEXT'  CHARACTERS - D, E, or F", 14},
+      {5, 18, "PRINT BLANK LINES IN HEADING --- X", 14},
+      {6, 0, "MAKE YOUR SELECTION (A/B/C/D/E/F/X): ", 15},
+      {9, 1, "\xC9" + times(77, "\xCD") + "\xBB", 112},
+      {10, 0, "    GRAPHICS" + std::string(32, ' ') + "NORMAL TEXT", 112},
+      {12, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112},
+      {13, 0, "A - " + times(28, "\xB1") + std::string(10, ' ') + "D - " + times(28, ":"), 112},
+      {14, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112},
+      {17, 0, "B - " + times(28, "\xDB") + std::string(10, ' ') + "E - " + times(14, "<") + times(14, ">"), 112},
+      {21, 0, "C - " + times(28, "\xF0") + std::string(10, ' ') + "F - " + times(28, "|"), 112},
+      {22, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112}}},
+    {"Letterhead",
+     "LB",
+     {{4, 0, "USE PLAIN PAPER OR PRINTED STATIONERY", 15},
+      {6, 0, "ZAM II offers you the ability to print Invoices & Statements on ", 14},
+      {7, 0, "ordinary  8.5 x 11  continous form computer paper, upon which it", 14},
+      {8, 0, "creates a kind of Letterhead containing your return address.    ", 14},
+      {10, 0, "But it also has the ability to skip printing the Letterhead and ", 14},
+      {11, 0, "allow the use of Pre-Printed User's Stationery for the printing ", 14},
+      {12, 0, "of Invoices and Statements (providing the Pre-Printed Letterhead", 14},
+      {13, 0, "is completely contained within the top 15 lines of a page).     ", 14},
+      {15, 0, "A - Use Blank Unprinted Paper for Invoices & Statements ", 15},
+      {16, 0, "B - Use Pre-Printed Stationery for Invoices & Statements", 15},
+      {18, 0, "MAKE YOUR SELECTION - (A/B): ", 14},
+      {20, 0, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", 14},
+      {21, 0, "Make Your Selection (1 to 15): ", 15},
+      {21, 57, "--", 15}}},
+    {"Envelope",
+     "EA",
+     {{4, 0, "USE WINDOW ENVELOPES OR MAILING LABELS", 15},
+      {6, 0, "ZAM offers the ability to use Mailing Labels or Window Envelopes ", 14},
+      {7, 0, "for mailing out your Invoices, Customer Statements, and Reports. ", 14},
+      {9, 0, "With Window Envelopes, the Customer's Address  must be positioned", 14},
+      {10, 0, "on the ZAM II form in such a manner that (when the form is folded", 14},
+      {11, 0, "properly) the address will show through the envelope's window.   ", 14},
+      {13, 0, "This routine allows you to set the Left/Right, or TAB position of", 14},
+      {14, 0, "where the Address will be printed on the various forms. This will", 14},
+      {15, 0, "allow ZAM II to be used with many different styles of Envelopes. ", 14},
+      {17, 0, "A - Use Window Envelopes For Mailing Forms", 15},
+      {18, 0, "B - Use Mailing Labels For Mailing Forms  ", 15},
+      {20, 0, "MAKE YOUR SELECTION - (A/B): ", 15},
+      {21, 0, "Enter TAB Position For Address - (1 to 45): ", 15},
+      {21, 63, "--", 15}}},
+    {"BottomLine",
+     "B",
+     {{2, 10, "\xC9" + times(58, "\xCD") + "\xBB", 63},
+      {3, 0, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 15},
+      {6, 5, "\xC9" + times(68, "\xCD") + "\xBB", 63},
+      {8, 0, "This routine allows you to change the last printed line on", 14},
+      {9, 0, "each invoice to whatever you wish to have printed there.  ", 14},
+      {11, 0, "Your entry will appear on the invoice EXACTLY as you enter", 14},
+      {12, 0, "it below (no auto-centering). To erase the entire entry,  ", 14},
+      {13, 0, "use the Repeat Backspace, or hit 'Home' and then use the  ", 14},
+      {14, 0, "Delete Key. Erasing the entire entry will print a 'Blank' ", 14},
+      {15, 0, "line on the invoice in place of the entry.                ", 14},
+      {20, 1, "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') + "Customer Rep.: " + std::string(20, '_'), 14}}},
+};
+
+class PrintedOutputSubScreens : public PrintedOutputTest, public ::testing::WithParamInterface<SubScreen> {};
+
+TEST_P(PrintedOutputSubScreens, ShowEveryTextInPlace) {
+  push(typed(GetParam().keys));
+  EXPECT_THROW(PRINTED_OUTPUT_SETTINGS(), headless::ScriptExhausted);
+  for (const ShownText& shown : GetParam().texts) {
+    if (shown.column == 0) {
+      expect_centred(shown.row, shown.text, shown.attribute);
+    } else {
+      expect_cells(shown.row, shown.column, shown.text, shown.attribute);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PrintedOutputSubScreens, ::testing::ValuesIn(kSubScreens),
+                         [](const ::testing::TestParamInfo<SubScreen>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zam::config::testing
