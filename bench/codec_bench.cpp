@@ -39,7 +39,9 @@ double best_seconds(F&& run) {
   return best;
 }
 
-double mb_per_second(std::size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
+double mb_per_second(std::size_t bytes, double seconds) {
+  return static_cast<double>(bytes) / 1e6 / seconds;
+}
 
 void measure(const char* name, const Bytes& input, const std::string& scratch) {
   auto compress_work = std::make_unique<zam::codec::LzwCompressWork>();
@@ -66,10 +68,13 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
       std::fprintf(stderr, "%s: round trip failed\n", name);
       std::exit(1);
     }
-    std::printf("%-14s %8zu -> %8zu bytes (%5.1f%%)  memory, %u thread%s: compress %7.1f MB/s  decompress %7.1f MB/s\n",
-                name, input.size(), stream.size(),
-                100.0 * static_cast<double>(stream.size()) / static_cast<double>(input.size()), threads,
-                threads == 1 ? " " : "s", mb_per_second(input.size(), compress), mb_per_second(input.size(), decompress));
+    std::printf(
+        "%-14s %8zu -> %8zu bytes (%5.1f%%)  memory, %u thread%s: compress %7.1f MB/s  decompress %7.1f "
+        "MB/s\n",
+        name, input.size(), stream.size(),
+        100.0 * static_cast<double>(stream.size()) / static_cast<double>(input.size()), threads,
+        threads == 1 ? " " : "s", mb_per_second(input.size(), compress),
+        mb_per_second(input.size(), decompress));
     if (threads == zam::codec::lzw_threads()) break;
   }
 
@@ -94,9 +99,9 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
     std::fprintf(stderr, "%s: file round trip failed\n", name);
     std::exit(1);
   }
-  std::printf("%-14s %44s file, %u threads: compress %7.1f MB/s  decompress %7.1f MB/s  (with fsync)\n", "", "",
-              zam::codec::lzw_threads(),
-              mb_per_second(input.size(), file_compress), mb_per_second(input.size(), file_decompress));
+  std::printf("%-14s %44s file, %u threads: compress %7.1f MB/s  decompress %7.1f MB/s  (with fsync)\n", "",
+              "", zam::codec::lzw_threads(), mb_per_second(input.size(), file_compress),
+              mb_per_second(input.size(), file_decompress));
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ constexpr unsigned kWords = 5000;
 constexpr std::size_t kLineWidth = 72;
 
 constexpr unsigned kCustomers = 3000;
-constexpr unsigned kPopularCustomers = 6;     // ...that get this share of the records:
+constexpr unsigned kPopularCustomers = 6;  // ...that get this share of the records:
 constexpr unsigned kPopularCustomerPercent = 45;
 constexpr unsigned kItems = 800;
-constexpr unsigned kPopularItems = 10;        // ...that fill this share of the lines:
+constexpr unsigned kPopularItems = 10;  // ...that fill this share of the lines:
 constexpr unsigned kPopularItemPercent = 55;
 constexpr unsigned kLinesPerRecord = 4;
 
@@ -60,25 +60,31 @@ class SplitMix64 {
   std::uint64_t state_;
 };
 
-constexpr std::string_view kFirstNames[] = {"JOHN", "MARY", "ROBERT", "PATRICIA", "JAMES", "LINDA", "MICHAEL",
-                                            "BARBARA", "WILLIAM", "ELIZABETH", "DAVID", "JENNIFER", "RICHARD",
-                                            "SUSAN", "JOSEPH", "DOROTHY", "THOMAS", "MARGARET", "CHARLES", "HELEN"};
-constexpr std::string_view kLastNames[] = {"SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "MILLER", "DAVIS",
-                                           "GARCIA", "WILSON", "ANDERSON", "TAYLOR", "THOMAS", "MOORE", "MARTIN",
-                                           "JACKSON", "THOMPSON", "WHITE", "HARRIS", "CLARK", "LEWIS", "ROBINSON",
-                                           "WALKER", "YOUNG", "ALLEN", "KING", "WRIGHT", "SCOTT", "HILL"};
-constexpr std::string_view kCompanyWords[] = {"HARDWARE", "SUPPLY", "AUTO PARTS", "FLORIST", "GARAGE", "DELI",
-                                              "PLUMBING", "ELECTRIC", "BAKERY", "PHARMACY", "LUMBER", "TRUCKING"};
+constexpr std::string_view kFirstNames[] = {"JOHN",    "MARY",     "ROBERT",   "PATRICIA", "JAMES",
+                                            "LINDA",   "MICHAEL",  "BARBARA",  "WILLIAM",  "ELIZABETH",
+                                            "DAVID",   "JENNIFER", "RICHARD",  "SUSAN",    "JOSEPH",
+                                            "DOROTHY", "THOMAS",   "MARGARET", "CHARLES",  "HELEN"};
+constexpr std::string_view kLastNames[] = {"SMITH", "JOHNSON", "WILLIAMS", "BROWN",    "JONES",  "MILLER",
+                                           "DAVIS", "GARCIA",  "WILSON",   "ANDERSON", "TAYLOR", "THOMAS",
+                                           "MOORE", "MARTIN",  "JACKSON",  "THOMPSON", "WHITE",  "HARRIS",
+                                           "CLARK", "LEWIS",   "ROBINSON", "WALKER",   "YOUNG",  "ALLEN",
+                                           "KING",  "WRIGHT",  "SCOTT",    "HILL"};
+constexpr std::string_view kCompanyWords[] = {"HARDWARE", "SUPPLY",   "AUTO PARTS", "FLORIST",
+                                              "GARAGE",   "DELI",     "PLUMBING",   "ELECTRIC",
+                                              "BAKERY",   "PHARMACY", "LUMBER",     "TRUCKING"};
 constexpr std::string_view kCompanyEnds[] = {"INC", "CO", "& SONS", "LTD", "CORP", ""};
-constexpr std::string_view kStreets[] = {"MAIN", "OAK", "ELM", "MAPLE", "PARK", "WASHINGTON", "LAKE", "HILL",
-                                         "CHURCH", "MARKET", "STATION", "RIVER", "CEDAR", "PINE", "MILL"};
+constexpr std::string_view kStreets[] = {"MAIN",       "OAK",   "ELM",   "MAPLE",  "PARK",
+                                         "WASHINGTON", "LAKE",  "HILL",  "CHURCH", "MARKET",
+                                         "STATION",    "RIVER", "CEDAR", "PINE",   "MILL"};
 constexpr std::string_view kStreetKinds[] = {"STREET", "AVENUE", "ROAD", "LANE", "DRIVE", "BLVD"};
 constexpr std::string_view kCities[] = {"SPRINGFIELD", "RIVERSIDE", "FRANKLIN", "GREENVILLE", "BRISTOL",
-                                        "CLINTON", "FAIRVIEW", "SALEM", "MADISON", "GEORGETOWN"};
+                                        "CLINTON",     "FAIRVIEW",  "SALEM",    "MADISON",    "GEORGETOWN"};
 constexpr std::string_view kStates[] = {"OH", "PA", "NY", "IL", "TX", "CA", "MI", "IN"};
-constexpr std::string_view kItemWords[] = {"BOLT", "NUT", "WASHER", "HINGE", "BRACKET", "PIPE", "VALVE", "FUSE",
-                                           "SWITCH", "CABLE", "PAINT", "BRUSH", "GLOVES", "TAPE", "FILTER"};
-constexpr std::string_view kItemSizes[] = {"1/4 IN", "1/2 IN", "3/4 IN", "1 IN", "SMALL", "MEDIUM", "LARGE", ""};
+constexpr std::string_view kItemWords[] = {"BOLT",  "NUT",   "WASHER", "HINGE",  "BRACKET",
+                                           "PIPE",  "VALVE", "FUSE",   "SWITCH", "CABLE",
+                                           "PAINT", "BRUSH", "GLOVES", "TAPE",   "FILTER"};
+constexpr std::string_view kItemSizes[] = {"1/4 IN", "1/2 IN", "3/4 IN", "1 IN",
+                                           "SMALL",  "MEDIUM", "LARGE",  ""};
 
 template <std::size_t N>
 std::string_view pick(SplitMix64& g, const std::string_view (&list)[N]) {
@@ -136,8 +142,8 @@ std::vector<Item> make_items(SplitMix64& g) {
   std::vector<Item> list;
   for (unsigned i = 0; i < kItems; ++i) {
     Item item;
-    item.code = std::string(1, static_cast<char>('A' + g.below(26))) + std::string(1, static_cast<char>('A' + g.below(26))) +
-                "-" + digits(g, 4);
+    item.code = std::string(1, static_cast<char>('A' + g.below(26))) +
+                std::string(1, static_cast<char>('A' + g.below(26))) + "-" + digits(g, 4);
     item.description = std::string(pick(g, kItemWords));
     const std::string_view size = pick(g, kItemSizes);
     if (!size.empty()) item.description += " " + std::string(size);
@@ -149,7 +155,8 @@ std::vector<Item> make_items(SplitMix64& g) {
 
 // Text fields are blank-padded (and cut) to their width.
 void put_text(std::uint8_t* record, std::size_t at, std::size_t width, std::string_view text) {
-  for (std::size_t i = 0; i < width; ++i) record[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+  for (std::size_t i = 0; i < width; ++i)
+    record[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
 
 void put_u16(std::uint8_t* record, std::size_t at, std::uint32_t value) {
@@ -158,7 +165,8 @@ void put_u16(std::uint8_t* record, std::size_t at, std::uint32_t value) {
 }
 
 void put_u32(std::uint8_t* record, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    record[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // Layout of one 256-byte invoice record (offsets in bytes):
@@ -211,8 +219,8 @@ void make_record(SplitMix64& g, const std::vector<Customer>& customers, const st
 // Words of one to four syllables; word r (from 0) is used in proportion to
 // 1 / (r + 1), as words of a language are.
 std::vector<std::string> make_words(SplitMix64& g) {
-  constexpr std::string_view kOnsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v",
-                                          "w", "st", "tr", "ch", "th", "sh", "pl", "gr", ""};
+  constexpr std::string_view kOnsets[] = {"b", "c", "d", "f",  "g",  "h",  "l",  "m",  "n",  "p",  "r", "s",
+                                          "t", "v", "w", "st", "tr", "ch", "th", "sh", "pl", "gr", ""};
   constexpr std::string_view kVowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "ai", "y"};
   constexpr std::string_view kCodas[] = {"", "", "n", "r", "s", "t", "nd", "ng", "ll", "rt", "ck", "m"};
   std::vector<std::string> words;
@@ -309,7 +317,8 @@ int main(int argc, char** argv) {
   const std::vector<Customer> customers = make_customers(g);
   const std::vector<Item> items = make_items(g);
   for (std::size_t at = 0; at < size; at += kRecordSize) {
-    make_record(g, customers, items, static_cast<std::uint32_t>(100001 + at / kRecordSize), bytes.data() + at);
+    make_record(g, customers, items, static_cast<std::uint32_t>(100001 + at / kRecordSize),
+                bytes.data() + at);
   }
   if (!write_file(dir + "/records.dat", bytes)) return 1;
 

@@ -62,10 +62,13 @@ void report(const char* what, const Figures& f, bool bytes_target) {
   const double p99 = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
   const std::size_t most = f.bytes.empty() ? 0 : *std::max_element(f.bytes.begin(), f.bytes.end());
   std::printf("%s, %zu keys:\n", what, f.ms.size());
-  std::printf("  key to screen      median %6.3f ms  99%% %6.3f ms  worst %6.3f ms  (target: median under %.0f ms) %s\n",
-              median(f.ms), p99, worst, kTargetMs, median(f.ms) < kTargetMs ? "ok" : "MISSED");
+  std::printf(
+      "  key to screen      median %6.3f ms  99%% %6.3f ms  worst %6.3f ms  (target: median under %.0f ms) "
+      "%s\n",
+      median(f.ms), p99, worst, kTargetMs, median(f.ms) < kTargetMs ? "ok" : "MISSED");
   std::printf("  bytes for the key  median %6zu     worst %6zu", median(f.bytes), most);
-  if (bytes_target) std::printf("        (target: at most %zu) %s", kTargetBytes, most <= kTargetBytes ? "ok" : "MISSED");
+  if (bytes_target)
+    std::printf("        (target: at most %zu) %s", kTargetBytes, most <= kTargetBytes ? "ok" : "MISSED");
   std::printf("\n");
 }
 
@@ -98,8 +101,8 @@ bool field_editor(Figures& figures, double& esc_ms) {
   if (!pty.start(field_editor_program)) return false;
   auto& screen = pty.screen();
   const auto empty_field = [&] {
-    return screen.at(kFieldRow, kFieldCol) == '_' && screen.cursor_visible() && screen.cursor_row() == kFieldRow &&
-           screen.cursor_col() == kFieldCol;
+    return screen.at(kFieldRow, kFieldCol) == '_' && screen.cursor_visible() &&
+           screen.cursor_row() == kFieldRow && screen.cursor_col() == kFieldCol;
   };
   if (!pty.read_until(empty_field)) return false;
   for (int i = 0; i < kKeys; ++i) {
@@ -113,8 +116,8 @@ bool field_editor(Figures& figures, double& esc_ms) {
     const auto start = Clock::now();
     pty.type(std::string(1, ch));
     const bool shown = pty.read_until([&] {
-      return screen.at(kFieldRow, kFieldCol + at) == static_cast<std::uint8_t>(ch) && screen.cursor_visible() &&
-             screen.cursor_col() == kFieldCol + at + 1;
+      return screen.at(kFieldRow, kFieldCol + at) == static_cast<std::uint8_t>(ch) &&
+             screen.cursor_visible() && screen.cursor_col() == kFieldCol + at + 1;
     });
     if (!shown) return false;
     figures.ms.push_back(ms_since(start));

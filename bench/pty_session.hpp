@@ -195,10 +195,12 @@ class PtySession {
 
   // Reads what the program writes until done() holds; false after the deadline
   // or when the program has gone. bytes_read counts everything read.
-  bool read_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool read_until(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return false;
       if (!drain(static_cast<int>(left))) return done();
     }

@@ -28,8 +28,8 @@
 
 #include "config/main_menu.hpp"
 #include "fileservices/file_services.hpp"
-#include "platform/host/host_config.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
 
 namespace {
@@ -99,12 +99,24 @@ class TerminalModel {
         row_ = param(0, 1) - 1;
         col_ = param(1, 1) - 1;
         break;
-      case 'A': row_ = std::max(0, row_ - param(0, 1)); break;
-      case 'B': row_ = std::min(kRows - 1, row_ + param(0, 1)); break;
-      case 'C': col_ = std::min(kCols - 1, col_ + param(0, 1)); break;
-      case 'D': col_ = std::max(0, col_ - param(0, 1)); break;
-      case 'G': col_ = param(0, 1) - 1; break;
-      case 'd': row_ = param(0, 1) - 1; break;
+      case 'A':
+        row_ = std::max(0, row_ - param(0, 1));
+        break;
+      case 'B':
+        row_ = std::min(kRows - 1, row_ + param(0, 1));
+        break;
+      case 'C':
+        col_ = std::min(kCols - 1, col_ + param(0, 1));
+        break;
+      case 'D':
+        col_ = std::max(0, col_ - param(0, 1));
+        break;
+      case 'G':
+        col_ = param(0, 1) - 1;
+        break;
+      case 'd':
+        row_ = param(0, 1) - 1;
+        break;
       case 'J':
         if (param(0, 0) == 2 || param(0, 0) == 3) clear();
         break;
@@ -119,10 +131,14 @@ class TerminalModel {
         }
         break;
       case 'n':
-        if (param(0, 0) == 6) replies_ += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
+        if (param(0, 0) == 6)
+          replies_ += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
         break;
-      case 'c': replies_ += "\x1b[?1;2c"; break;
-      default: break;
+      case 'c':
+        replies_ += "\x1b[?1;2c";
+        break;
+      default:
+        break;
     }
   }
 
@@ -186,8 +202,12 @@ class TerminalModel {
         if (b == 0x07) state_ = State::kText;
         if (b == 0x1B) state_ = State::kOscEsc;
         break;
-      case State::kOscEsc: state_ = State::kText; break;
-      case State::kCharset: state_ = State::kText; break;
+      case State::kOscEsc:
+        state_ = State::kText;
+        break;
+      case State::kCharset:
+        state_ = State::kText;
+        break;
     }
   }
 
@@ -316,9 +336,11 @@ void print_figures(const char* what, std::vector<double> ms, int failures) {
     return;
   }
   std::sort(ms.begin(), ms.end());
-  const auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-  std::printf("%-44s median %7.2f ms  min %7.2f  p90 %7.2f  max %7.2f  (%zu runs%s)\n", what, at(0.5), ms.front(),
-              at(0.9), ms.back(), ms.size(), failures ? ", some failed" : "");
+  const auto at = [&](double q) {
+    return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+  };
+  std::printf("%-44s median %7.2f ms  min %7.2f  p90 %7.2f  max %7.2f  (%zu runs%s)\n", what, at(0.5),
+              ms.front(), at(0.9), ms.back(), ms.size(), failures ? ", some failed" : "");
 }
 
 }  // namespace
@@ -354,7 +376,9 @@ int main(int argc, char** argv) {
       const char f10[] = "\x1b[21~";
       bool ok = write(child.master, f10, sizeof f10 - 1) == static_cast<ssize_t>(sizeof f10 - 1);
       // Done when ./ZAM.EXE runs in place of CNFZAM10 and its menu is whole.
-      ok = ok && follow(child, model, [&](const TerminalModel& m) { return command_of(child) == "ZAM.EXE" && shows(m, menu); });
+      ok = ok && follow(child, model, [&](const TerminalModel& m) {
+             return command_of(child) == "ZAM.EXE" && shows(m, menu);
+           });
       if (ok) {
         handover.push_back(ms_since(pressed));
       } else {

@@ -53,11 +53,13 @@ int main() {
 
   // Letters, UTF-8, cursor and function keys with modifiers, Alt keys, noise.
   const std::string storm =
-      "abcXYZ019\xc2\xa3\xe2\x95\x94\x1b[A\x1b[1;5D\x1b[5~\x1b[21;2~\x1bOP\x1bi\x1b" "1\x1b[Z\x1b[?1;2c"
+      "abcXYZ019\xc2\xa3\xe2\x95\x94\x1b[A\x1b[1;5D\x1b[5~\x1b[21;2~\x1bOP\x1bi\x1b"
+      "1\x1b[Z\x1b[?1;2c"
       "\x1b[200~pasted\x1b[201~";
   for (int i = 0; i < kStormRounds; ++i) pty.type(storm);
   pty.settle(100);
-  for (const auto& [rows, cols] : {std::pair{20, 60}, std::pair{50, 200}, std::pair{24, 80}, std::pair{25, 80}}) {
+  for (const auto& [rows, cols] :
+       {std::pair{20, 60}, std::pair{50, 200}, std::pair{24, 80}, std::pair{25, 80}}) {
     pty.resize(rows, cols);
     pty.settle(60);
   }
@@ -73,9 +75,10 @@ int main() {
     return 1;
   }
   const double peak_mib = static_cast<double>(peak) / 1024.0;
-  std::printf("zam-termcheck peak memory (VmHWM): %.2f MiB  (%.2f MiB after start, %.2f MiB at the end; "
-              "%zu bytes of screen written)  (target: under %.0f MiB) %s\n",
-              peak_mib, static_cast<double>(after_start) / 1024.0, static_cast<double>(now) / 1024.0, pty.bytes_read,
-              kTargetMiB, peak_mib < kTargetMiB ? "ok" : "MISSED");
+  std::printf(
+      "zam-termcheck peak memory (VmHWM): %.2f MiB  (%.2f MiB after start, %.2f MiB at the end; "
+      "%zu bytes of screen written)  (target: under %.0f MiB) %s\n",
+      peak_mib, static_cast<double>(after_start) / 1024.0, static_cast<double>(now) / 1024.0, pty.bytes_read,
+      kTargetMiB, peak_mib < kTargetMiB ? "ok" : "MISSED");
   return 0;
 }

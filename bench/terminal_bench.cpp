@@ -94,9 +94,11 @@ int main() {
       const std::string out = r.render(i % 2 == 0 ? after : before);
       if (i == 0) bytes = out.size();
     });
-    std::printf("type one character (%s):      %6zu bytes  %8.2f us", at_start ? "insert " : "at end ", bytes, us);
+    std::printf("type one character (%s):      %6zu bytes  %8.2f us", at_start ? "insert " : "at end ", bytes,
+                us);
     if (!at_start) {
-      std::printf("  (target: at most %zu) %s", kTargetTypedBytes, bytes <= kTargetTypedBytes ? "ok" : "MISSED");
+      std::printf("  (target: at most %zu) %s", kTargetTypedBytes,
+                  bytes <= kTargetTypedBytes ? "ok" : "MISSED");
     }
     std::printf("\n");
   }

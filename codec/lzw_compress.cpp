@@ -20,10 +20,13 @@ using detail::RunBuffers;
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                  const LzwOptions& options) {
-  const unsigned threads = options.threads < 1 ? 1 : options.threads > kLzwMaxThreads ? kLzwMaxThreads : options.threads;
+  const unsigned threads = options.threads < 1                ? 1
+                           : options.threads > kLzwMaxThreads ? kLzwMaxThreads
+                                                              : options.threads;
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
-  const std::size_t input_block =
-      options.block_size != 0 ? options.block_size : threads > 1 ? kLzwRoundChunks * chunk : kLzwBlockSize;
+  const std::size_t input_block = options.block_size != 0 ? options.block_size
+                                  : threads > 1           ? kLzwRoundChunks * chunk
+                                                          : kLzwBlockSize;
   RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
   if (!buffers.ok()) return kLzwNoMemory;
   ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
@@ -130,7 +133,8 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           RatioState ratio{in_since_reset, checkpoint, best_ratio};
           std::size_t resume = start;
           bool cleared = false;
-          status = frozen.round(dictionary, window, in.buffer_offset(), start, window_end, codes, ratio, resume, cleared);
+          status = frozen.round(dictionary, window, in.buffer_offset(), start, window_end, codes, ratio,
+                                resume, cleared);
           if (status != kLzwOk) return status;
           in_since_reset = ratio.in_since_reset;
           checkpoint = ratio.checkpoint;

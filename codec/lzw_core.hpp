@@ -28,9 +28,9 @@ inline constexpr unsigned kLzwEndCode = 257;
 inline constexpr unsigned kLzwFirstFreeCode = 258;
 inline constexpr unsigned kLzwMinWidth = 9;
 inline constexpr unsigned kLzwMaxWidth = 14;
-inline constexpr unsigned kLzwMaxCode = 16383;       // (1 << 14) - 1
-inline constexpr unsigned kLzwMaxStrings = 16126;    // codes 258 to 16383
-inline constexpr unsigned kLzwRatioInterval = 750;   // input bytes between ratio tests
+inline constexpr unsigned kLzwMaxCode = 16383;      // (1 << 14) - 1
+inline constexpr unsigned kLzwMaxStrings = 16126;   // codes 258 to 16383
+inline constexpr unsigned kLzwRatioInterval = 750;  // input bytes between ratio tests
 inline constexpr unsigned kLzwStartRatio = 100;
 // A string never has more prefix steps than the dictionary has codes (every
 // entry's prefix is an earlier code).
@@ -96,15 +96,16 @@ struct LzwCompressWork {
 // runs past the string's end, into bytes written later: the stack and the
 // output buffer have that much room past their end.
 struct LzwString {
-  std::uint64_t tail[2];    // the last ((length - 1) % 16) + 1 bytes, the first of them lowest
-  std::uint16_t ancestor;   // the string of the bytes before the tail (length > 16 only)
+  std::uint64_t tail[2];   // the last ((length - 1) % 16) + 1 bytes, the first of them lowest
+  std::uint16_t ancestor;  // the string of the bytes before the tail (length > 16 only)
   std::uint16_t length;
   std::uint8_t first;
 };
 
 struct LzwDecompressWork {
   static constexpr std::size_t kSlack = 16;
-  static constexpr std::size_t kStackSize = kLzwMaxPrefixSteps + 2;  // the longest string there can be, and more
+  static constexpr std::size_t kStackSize =
+      kLzwMaxPrefixSteps + 2;  // the longest string there can be, and more
   LzwString strings[kLzwMaxCode + 1];
   std::uint8_t stack[kStackSize + kSlack];
 };
@@ -121,9 +122,9 @@ inline constexpr unsigned kLzwRoundChunks = 32;
 
 // What the parallel rounds did (for tests and measurements).
 struct LzwStats {
-  std::uint64_t rounds = 0;          // rounds run on several threads
-  std::uint64_t round_bytes = 0;     // input bytes (compression) or output bytes (decompression) they coded
-  std::uint64_t missed_joins = 0;    // chunks whose parse did not meet the one before it in time
+  std::uint64_t rounds = 0;        // rounds run on several threads
+  std::uint64_t round_bytes = 0;   // input bytes (compression) or output bytes (decompression) they coded
+  std::uint64_t missed_joins = 0;  // chunks whose parse did not meet the one before it in time
 };
 
 // How a run goes; the output is the same bytes whatever is chosen here.

@@ -42,7 +42,8 @@ class Dictionary {
       found = true;
       return slot;
     }
-    const std::size_t step = ((static_cast<std::size_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
+    const std::size_t step =
+        ((static_cast<std::size_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
     for (;;) {
       if ((held >> kKeyBits) != generation_) {
         found = false;

@@ -75,7 +75,8 @@ class InputFile final : public LzwReader {
     }
     taken_ += got;
     if (got == 0 && taken_ < size_) failed_ = true;  // the file shrank
-    if (progress_ != nullptr && progress_->report != nullptr) progress_->report(progress_->context, taken_, size_);
+    if (progress_ != nullptr && progress_->report != nullptr)
+      progress_->report(progress_->context, taken_, size_);
     return files::kOk;
   }
 
@@ -201,7 +202,9 @@ void run_codec(const std::string& input_path, const std::string& output_path, in
           status = core(*work, size, input, output, options);
           input.close();
           if (status != files::kOk) {
-            where = output.failed() ? LzwFault::kOutput : input.failed() ? LzwFault::kInput : LzwFault::kDamaged;
+            where = output.failed()  ? LzwFault::kOutput
+                    : input.failed() ? LzwFault::kInput
+                                     : LzwFault::kDamaged;
           } else {
             status = output.commit();
             if (status != files::kOk) where = LzwFault::kOutput;
@@ -260,7 +263,8 @@ unsigned lzw_threads() {
     unsigned value = 0;
     const char* const end = text + std::strlen(text);
     const auto [rest, error] = std::from_chars(text, end, value);
-    if (error == std::errc() && rest == end && value >= 1) return value < kLzwMaxThreads ? value : kLzwMaxThreads;
+    if (error == std::errc() && rest == end && value >= 1)
+      return value < kLzwMaxThreads ? value : kLzwMaxThreads;
     if (error == std::errc::result_out_of_range) return kLzwMaxThreads;
   }
   const unsigned machine = std::thread::hardware_concurrency();

@@ -22,9 +22,9 @@ namespace zam::codec {
 // Which side a failure came from, for callers that name the file in a message.
 enum class LzwFault {
   kNone,
-  kInput,    // the input could not be opened, sized or read
-  kOutput,   // the output could not be created, written, synced or renamed
-  kDamaged,  // the compressed input is damaged
+  kInput,             // the input could not be opened, sized or read
+  kOutput,            // the output could not be created, written, synced or renamed
+  kDamaged,           // the compressed input is damaged
   kInputNotRegular,   // the input is a device, a pipe or a directory
   kOutputNotRegular,  // the output is a device, a pipe or a directory
   kSameFile,          // the output is the input file itself (device and inode)

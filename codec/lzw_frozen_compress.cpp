@@ -15,7 +15,9 @@ constexpr std::size_t kOverlap = 2 * 1024;
 constexpr unsigned kMaxParts = 2 * kLzwRoundChunks;
 constexpr unsigned kFrozenWidth = kLzwMaxWidth;
 
-std::size_t head_words(std::size_t overlap) { return overlap / 64 + 1; }
+std::size_t head_words(std::size_t overlap) {
+  return overlap / 64 + 1;
+}
 
 // The greedy parse of one chunk, as the compressor's loop makes it with a
 // frozen dictionary: each string is extended while the dictionary holds it
@@ -28,7 +30,8 @@ void parse(FrozenChunk& job) {
   const std::uint8_t* const stop = window + (job.stop < job.window_end ? job.stop : job.window_end);
   const std::uint8_t* const head_end = window + job.head_end;
   std::uint64_t* const head = job.head;
-  if (head_end > begin) std::memset(head, 0, (static_cast<std::size_t>(head_end - begin) / 64 + 1) * sizeof *head);
+  if (head_end > begin)
+    std::memset(head, 0, (static_cast<std::size_t>(head_end - begin) / 64 + 1) * sizeof *head);
   std::uint16_t* out = job.codes;
   std::uint16_t* const out_end = out + job.capacity;
   const std::uint8_t* p = begin;
@@ -72,7 +75,9 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 // A parse records one code for each string that starts before its stop, so
 // a chunk's codes are at most its size and the overlap.
 FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
-    : threads_(threads < 1 ? 1 : threads > kLzwMaxThreads ? kLzwMaxThreads : threads),
+    : threads_(threads < 1                ? 1
+               : threads > kLzwMaxThreads ? kLzwMaxThreads
+                                          : threads),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
       overlap_(chunk_ / 2 < kOverlap ? (chunk_ / 2 == 0 ? 1 : chunk_ / 2) : kOverlap),
       capacity_(chunk_ + overlap_),
@@ -113,9 +118,9 @@ bool FrozenCompressor::parse_one() {
   return true;
 }
 
-int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* window, std::uint64_t window_offset,
-                            std::size_t start, std::size_t window_end, CodeWriter& codes, RatioState& ratio,
-                            std::size_t& resume, bool& cleared) {
+int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* window,
+                            std::uint64_t window_offset, std::size_t start, std::size_t window_end,
+                            CodeWriter& codes, RatioState& ratio, std::size_t& resume, bool& cleared) {
   resume = start;
   cleared = false;
   if (!prepare()) {

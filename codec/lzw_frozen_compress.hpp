@@ -48,8 +48,8 @@ struct FrozenChunk {
   std::uint16_t* codes;
   std::size_t capacity;
   std::uint64_t* head;
-  std::size_t count;     // codes parsed
-  std::size_t end;       // the start of the string after them
+  std::size_t count;  // codes parsed
+  std::size_t end;    // the start of the string after them
   std::atomic<bool> done;
 };
 
@@ -62,7 +62,8 @@ class FrozenCompressor {
 
   // Whether a round from window[start] would share out any work.
   bool worthwhile(std::uint64_t window_offset, std::size_t start, std::size_t window_end) const {
-    return threads_ > 1 && window_end - start >= 2 * overlap_ && second_chunk(window_offset, start) < window_end;
+    return threads_ > 1 && window_end - start >= 2 * overlap_ &&
+           second_chunk(window_offset, start) < window_end;
   }
 
   // Codes the strings from window[start], the first byte of the next string,
@@ -73,8 +74,8 @@ class FrozenCompressor {
   // caller empties the dictionary). A round that cannot get its threads or
   // buffers codes nothing (resume == start) and turns the parallel path off.
   int round(const Dictionary& dictionary, const std::uint8_t* window, std::uint64_t window_offset,
-            std::size_t start, std::size_t window_end, CodeWriter& codes, RatioState& ratio, std::size_t& resume,
-            bool& cleared);
+            std::size_t start, std::size_t window_end, CodeWriter& codes, RatioState& ratio,
+            std::size_t& resume, bool& cleared);
 
  private:
   std::size_t second_chunk(std::uint64_t window_offset, std::size_t start) const {

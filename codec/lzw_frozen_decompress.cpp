@@ -61,7 +61,9 @@ void write(void* context, unsigned part) {
 }  // namespace
 
 FrozenDecompressor::FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
-    : threads_(threads < 1 ? 1 : threads > kLzwMaxThreads ? kLzwMaxThreads : threads),
+    : threads_(threads < 1                ? 1
+               : threads > kLzwMaxThreads ? kLzwMaxThreads
+                                          : threads),
       piece_codes_((chunk == 0 ? kLzwChunkSize : chunk) * 8 / kFrozenWidth),
       stats_(stats) {
   if (piece_codes_ < kMinPieceCodes) piece_codes_ = kMinPieceCodes;
@@ -95,7 +97,8 @@ std::size_t FrozenDecompressor::round(const LzwString* strings, const std::uint8
   const std::uint64_t available = ((fill - 2) * std::uint64_t{8} - first_bit - 1) / kFrozenWidth;
   const unsigned threads = team_->size();
   std::size_t per_piece = piece_codes_;
-  if (available < std::uint64_t{per_piece} * threads) per_piece = static_cast<std::size_t>(available / threads);
+  if (available < std::uint64_t{per_piece} * threads)
+    per_piece = static_cast<std::size_t>(available / threads);
   if (per_piece < kMinPieceCodes) return 0;
   for (unsigned k = 0; k < threads; ++k) {
     FrozenPiece& piece = pieces_[k];

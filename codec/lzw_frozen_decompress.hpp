@@ -24,11 +24,11 @@ struct FrozenPiece {
   const std::uint8_t* input;
   std::uint64_t first_bit;  // where the piece's first code starts in `input`
   std::size_t codes;
-  std::size_t special;      // the first clear or end code of the piece (`codes`: none)
-  std::uint64_t length;     // the output of the codes before it
-  std::size_t take;         // codes to write
-  std::uint8_t* out;        // where they go: `length` bytes, nothing past them
-  std::uint8_t* scratch;    // room for one string and the slack, for the last strings
+  std::size_t special;    // the first clear or end code of the piece (`codes`: none)
+  std::uint64_t length;   // the output of the codes before it
+  std::size_t take;       // codes to write
+  std::uint8_t* out;      // where they go: `length` bytes, nothing past them
+  std::uint8_t* scratch;  // room for one string and the slack, for the last strings
   unsigned last_code;
 };
 
@@ -49,8 +49,8 @@ class FrozenDecompressor {
   // codes in the buffer or the end of the area. Returns the codes decoded (0:
   // none, the loop goes on by itself); `written` and `last` are the bytes
   // written at output() and the last code.
-  std::size_t round(const LzwString* strings, const std::uint8_t* input, std::size_t fill, std::uint64_t first_bit,
-                    std::size_t& written, unsigned& last);
+  std::size_t round(const LzwString* strings, const std::uint8_t* input, std::size_t fill,
+                    std::uint64_t first_bit, std::size_t& written, unsigned& last);
   const std::uint8_t* output() const { return area_.get(); }
 
  private:

@@ -13,7 +13,9 @@
 
 namespace zam::codec::detail {
 
-constexpr unsigned largest_code(unsigned width) { return (1u << width) - 1; }
+constexpr unsigned largest_code(unsigned width) {
+  return (1u << width) - 1;
+}
 
 // Room past the end of an output buffer: the compressor stores four bytes at
 // a time, the decompressor sixteen (see LzwDecompressWork).

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] == '\r' && text[i + 1] == '\n') ++lines;
   }
-  if (lines != static_cast<std::size_t>(kSettingsFileLines) || text.size() < 2 || text.substr(text.size() - 2) != "\r\n") {
+  if (lines != static_cast<std::size_t>(kSettingsFileLines) || text.size() < 2 ||
+      text.substr(text.size() - 2) != "\r\n") {
     __builtin_trap();
   }
   reset_settings();

@@ -1,12 +1,12 @@
 // Fuzz target: the HOST.CNF reader over arbitrary bytes. Every input must parse
 // without a crash, keep drive C, give one warning per bad line at most and
 // keep the lone-Esc delay within its range.
+#include "platform/host/host_config.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "platform/host/host_config.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,6 +5,8 @@
 // must take everything, no key may be the empty (0, 0) pair nor text with a
 // control code (a pasted picture of one is not the key), and the keys must
 // not depend on where the reads were cut (the bytes came without a pause).
+#include "platform/terminal/key_decoder.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/pc.hpp"
-#include "platform/terminal/key_decoder.hpp"
 
 namespace {
 

@@ -92,7 +92,8 @@ class CheckingBackend : public headless::HeadlessBackend {
 void fill_screen() {
   platform::Screen& screen = platform::screen();
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    screen.cells[i] = platform::Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251)};
+    screen.cells[i] =
+        platform::Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251)};
   }
 }
 
@@ -117,14 +118,19 @@ bool minput_exit(int code, bool extended_end) {
   return extended_end && code < 0 && code >= -255;
 }
 
-bool item_exit(int code) { return code == 13 || code == 27 || code == 9 || (code < 0 && code >= -255); }
+bool item_exit(int code) {
+  return code == 13 || code == 27 || code == 9 || (code < 0 && code >= -255);
+}
 
 // A mask byte: blank and "#" take input, anything else is a literal.
 char mask_char(std::uint8_t b) {
   switch (b % 4) {
-    case 0: return ' ';
-    case 1: return '#';
-    case 2: return '/';
+    case 0:
+      return ' ';
+    case 1:
+      return '#';
+    case 2:
+      return '/';
     default: {
       const char c = static_cast<char>(b);
       return (c == ' ' || c == '#') ? '-' : c;
@@ -215,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (must_fill != 0 && exit_code == 13) check(active == width);
           if (must_fill != 0) check(exit_code != 27 && exit_code != 9);
           if (!bell_refused && !bell_full) check(bells(pc) == bells_before);
-          if (upper_case && typed_only) check(text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos);
+          if (upper_case && typed_only)
+            check(text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos);
           break;
         }
         case 1: {

@@ -59,9 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zam::codec::LzwMemoryReader reader(data, size);
     zam::codec::LzwVectorWriter writer(shared);
     shared.clear();
-    if (zam::codec::lzw_compress(w.compress, size, reader, writer, threads) != kLzwOk || shared != stream) std::abort();
+    if (zam::codec::lzw_compress(w.compress, size, reader, writer, threads) != kLzwOk || shared != stream)
+      std::abort();
   }
-  if (zam::codec::lzw_decompress_buffer(w.decompress, stream.data(), stream.size(), out) != kLzwOk) std::abort();
+  if (zam::codec::lzw_decompress_buffer(w.decompress, stream.data(), stream.size(), out) != kLzwOk)
+    std::abort();
   if (out.size() != size || (size > 0 && std::memcmp(out.data(), data, size) != 0)) std::abort();
   return 0;
 }

@@ -21,8 +21,8 @@
 #include "config/request_file.hpp"
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
-#include "inventory/startup.hpp"
 #include "fuzz/scratch_package.hpp"
+#include "inventory/startup.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host/host_config.hpp"
 #include "platform/pc.hpp"
@@ -33,7 +33,9 @@ namespace fs = std::filesystem;
 
 using zam::fuzz_support::check;
 
-void enter_scratch_once() { zam::fuzz_support::enter_scratch_package_once("zam-fuzz-runwhat"); }
+void enter_scratch_once() {
+  zam::fuzz_support::enter_scratch_package_once("zam-fuzz-runwhat");
+}
 
 void write_request(std::string_view bytes) {
   std::ofstream out(std::string(zam::config::kRequestFile), std::ios::binary | std::ios::trunc);
@@ -64,7 +66,9 @@ bool reference_is_compress(std::string_view line) {
   return text == "COMPRESS FILE";
 }
 
-bool has_line_end(const std::string& text) { return text.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos; }
+bool has_line_end(const std::string& text) {
+  return text.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos;
+}
 
 }  // namespace
 

@@ -38,7 +38,8 @@ inline void enter_scratch_package_once(const char* prefix) {
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   scratch_dir() = pattern;
   std::filesystem::current_path(scratch_dir());
-  platform::set_host_config(platform::parse_host_config("SOUND = OFF\nSET_CLOCK = NO\n", scratch_dir().string()));
+  platform::set_host_config(
+      platform::parse_host_config("SOUND = OFF\nSET_CLOCK = NO\n", scratch_dir().string()));
   std::atexit(remove_scratch_dir);
 }
 

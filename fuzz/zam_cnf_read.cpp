@@ -32,7 +32,9 @@ using namespace zam;
 
 using zam::fuzz_support::check;
 
-void enter_scratch_once() { zam::fuzz_support::enter_scratch_package_once("zam-fuzz-zamcnf"); }
+void enter_scratch_once() {
+  zam::fuzz_support::enter_scratch_package_once("zam-fuzz-zamcnf");
+}
 
 void write_file(std::string_view name, std::string_view bytes) {
   std::ofstream out(std::string(name), std::ios::binary | std::ios::trunc);
@@ -81,7 +83,8 @@ void check_printer(const std::string& type, const headless::HeadlessBackend& pc)
     check(codes.page_eject == printing::kLaserPageEject);
     check(codes.condensed == printing::kLaserCondensed);
     check(codes.normal == printing::kLaserNormal);
-    check(pc.printer_bytes(1) == std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin));
+    check(pc.printer_bytes(1) ==
+          std::string(printing::kLaserStartup) + std::string(printing::kLaserLeftMargin));
   } else if (type == printing::kLpt1DotMatrix) {
     check(codes.page_eject == printing::kDotPageEject);
     check(codes.condensed == printing::kDotCondensed);

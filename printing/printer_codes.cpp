@@ -15,9 +15,13 @@ constexpr int kQuestionRow = 24;
 
 }  // namespace
 
-const PrinterCodes& printer_codes() { return g_codes; }
+const PrinterCodes& printer_codes() {
+  return g_codes;
+}
 
-void reset_printer_codes() { g_codes = PrinterCodes{}; }
+void reset_printer_codes() {
+  g_codes = PrinterCodes{};
+}
 
 void WAIT_PRINTER_READY(ui::EndingKeys ending) {
   while (g_codes.printer_number != 0) {

@@ -25,8 +25,7 @@ inline constexpr std::string_view kLaserCondensed = "\x1B&k2S";
 inline constexpr std::string_view kLaserNormal = "\x1B(s10H";
 // Sent once to a laser printer: page length, right margin, top margin, pitch,
 // spacing, symbol set, clear margins; then the left margin.
-inline constexpr std::string_view kLaserStartup =
-    "\x1B&l6D\x1B&a66R\x1B&l0E\x1B&kS\x1B(s0P\x1B(10U\x1B\x39";
+inline constexpr std::string_view kLaserStartup = "\x1B&l6D\x1B&a66R\x1B&l0E\x1B&kS\x1B(s0P\x1B(10U\x1B\x39";
 inline constexpr std::string_view kLaserLeftMargin = "\x1B&a1R";
 // Dot-matrix (Epson / Proprinter) codes.
 inline constexpr std::string_view kDotPageEject = "\x0C";

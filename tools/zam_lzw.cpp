@@ -49,30 +49,54 @@ const char* status_words(int status, zam::codec::LzwFault fault) {
       if (fault == LzwFault::kDamaged) return "damaged compressed data";
       if (fault == LzwFault::kInput) return "input ended early, the file changed while being read";
       return "incomplete write, the disk is full";
-    case 1: return "invalid function";
-    case 2: return "file not found";
-    case 3: return "path not found";
-    case 4: return "too many open files";
-    case 5: return "access denied";
-    case 6: return "invalid handle";
-    case 8: return "not enough memory";
-    case 15: return "invalid drive";
-    case 17: return "not the same device";
-    case 18: return "no more files";
-    case 19: return "write-protected disk";
-    case 20: return "unknown unit";
-    case 21: return "drive not ready";
-    case 22: return "unknown command";
-    case 23: return "data error";
-    case 24: return "bad request";
-    case 25: return "seek error";
-    case 26: return "media type not recognised";
-    case 27: return "sector not found";
-    case 28: return "printer out of paper";
-    case 29: return "write fault";
-    case 30: return "read fault";
-    case 31: return "general failure";
-    default: return "system error";
+    case 1:
+      return "invalid function";
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied";
+    case 6:
+      return "invalid handle";
+    case 8:
+      return "not enough memory";
+    case 15:
+      return "invalid drive";
+    case 17:
+      return "not the same device";
+    case 18:
+      return "no more files";
+    case 19:
+      return "write-protected disk";
+    case 20:
+      return "unknown unit";
+    case 21:
+      return "drive not ready";
+    case 22:
+      return "unknown command";
+    case 23:
+      return "data error";
+    case 24:
+      return "bad request";
+    case 25:
+      return "seek error";
+    case 26:
+      return "media type not recognised";
+    case 27:
+      return "sector not found";
+    case 28:
+      return "printer out of paper";
+    case 29:
+      return "write fault";
+    case 30:
+      return "read fault";
+    case 31:
+      return "general failure";
+    default:
+      return "system error";
   }
 }
 
@@ -105,8 +129,9 @@ class ProgressLine {
     self.last_ = now;
     self.shown_ = true;
     const double mib = 1024.0 * 1024.0;
-    std::fprintf(stderr, "\rzam-lzw: %s %.1f of %.1f MiB (%u%%)\x1b[K", self.verb_, static_cast<double>(done) / mib,
-                 static_cast<double>(total) / mib, total == 0 ? 100u : static_cast<unsigned>(done * 100 / total));
+    std::fprintf(stderr, "\rzam-lzw: %s %.1f of %.1f MiB (%u%%)\x1b[K", self.verb_,
+                 static_cast<double>(done) / mib, static_cast<double>(total) / mib,
+                 total == 0 ? 100u : static_cast<unsigned>(done * 100 / total));
     std::fflush(stderr);
   }
 
@@ -162,10 +187,14 @@ int main(int argc, char** argv) {
 
   using zam::codec::LzwFault;
   switch (zam::codec::lzw_check_paths(input, output)) {
-    case LzwFault::kInputNotRegular: return failed(input, "not a regular file");
-    case LzwFault::kOutputNotRegular: return failed(output, "not a regular file");
-    case LzwFault::kSameFile: return failed(output, "is the input file itself");
-    default: break;
+    case LzwFault::kInputNotRegular:
+      return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular:
+      return failed(output, "not a regular file");
+    case LzwFault::kSameFile:
+      return failed(output, "is the input file itself");
+    default:
+      break;
   }
   struct stat info {};
   if (!force && ::stat(input.c_str(), &info) == 0 && ::lstat(output.c_str(), &info) == 0) {
@@ -184,10 +213,14 @@ int main(int argc, char** argv) {
   }
   if (status == 0) return kExitOk;
   switch (fault) {
-    case LzwFault::kInputNotRegular: return failed(input, "not a regular file");
-    case LzwFault::kOutputNotRegular: return failed(output, "not a regular file");
-    case LzwFault::kSameFile: return failed(output, "is the input file itself");
-    default: break;
+    case LzwFault::kInputNotRegular:
+      return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular:
+      return failed(output, "not a regular file");
+    case LzwFault::kSameFile:
+      return failed(output, "is the input file itself");
+    default:
+      break;
   }
   const std::string& file = fault == LzwFault::kOutput ? output : input;
   std::fprintf(stderr, "zam-lzw: %s: %s (status %d)\n", file.c_str(), status_words(status, fault), status);

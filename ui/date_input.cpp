@@ -31,7 +31,9 @@ int trimmed_length(const std::string& text) {
   return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The text in month/day/year order.
 std::string month_first(std::string_view text, std::string_view date_format) {
@@ -50,7 +52,8 @@ void squeeze(std::string& text) {
 
 }  // namespace
 
-void read_date_text(std::string_view date_text, std::string_view date_format, int& month, int& day, int& year) {
+void read_date_text(std::string_view date_text, std::string_view date_format, int& month, int& day,
+                    int& year) {
   platform::TEXT_TO_DATE(month, day, year, month_first(date_text, date_format));
 }
 
@@ -72,7 +75,8 @@ void DATE_INPUT(std::string& date_text, int row, int column, int attribute, std:
 
   platform::set_cursor_position(row, column);
   SET_EDIT_CURSOR(active_length + 1, 1);
-  MINPUT(date_text, active_length, std::string(kDateMask), entered, kDigitsOnly, 0, attribute, attribute, EXIT_KEY);
+  MINPUT(date_text, active_length, std::string(kDateMask), entered, kDigitsOnly, 0, attribute, attribute,
+         EXIT_KEY);
 
   if (EXIT_KEY == editor::kEndEsc) {
     EXIT_KEY = kExitEsc;

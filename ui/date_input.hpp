@@ -31,7 +31,8 @@ void DATE_INPUT(std::string& date_text, int row, int column, int attribute, std:
 // Month, day and year of an 8-character date text in the order of
 // date_format, the two-digit year in the window of platform/calendar.hpp
 // (80..99 are 19yy, 00..79 are 20yy). Digits are not checked here.
-void read_date_text(std::string_view date_text, std::string_view date_format, int& month, int& day, int& year);
+void read_date_text(std::string_view date_text, std::string_view date_format, int& month, int& day,
+                    int& year);
 
 // True when the date text holds six digits in its digit places that name a
 // real day in the order of date_format.

@@ -98,7 +98,8 @@ Step date_format_step() {
       ui::SOUND_INVALID();  // Up has no step before this one; other ending keys are refused
       continue;
     }
-    constexpr std::string_view kFormats[] = {ui::kFormatMonthFirst, ui::kFormatDayFirst, ui::kFormatYearFirst};
+    constexpr std::string_view kFormats[] = {ui::kFormatMonthFirst, ui::kFormatDayFirst,
+                                             ui::kFormatYearFirst};
     SETTING(DATE_FORMAT) = kFormats[digit - '1'];
     return Step::kClockFormat;
   }
@@ -131,11 +132,16 @@ Step date_field_step(Entry& entry) {
     entry.date = entry.today;
     ui::DATE_INPUT(entry.date, kDateRow, kEntryColumn, ui::kAttrField, SETTING(DATE_FORMAT));
     switch (ui::EXIT_KEY) {
-      case ui::kExitNone: return Step::kTime;
-      case ui::kExitInvalidDate: return Step::kDate;  // reported already; from today's date again
-      case ui::kExitEsc: return Step::kLeave;
-      case ui::kExitUp: return Step::kClockFormat;
-      default: break;  // F1, F10 or nothing entered: the field again
+      case ui::kExitNone:
+        return Step::kTime;
+      case ui::kExitInvalidDate:
+        return Step::kDate;  // reported already; from today's date again
+      case ui::kExitEsc:
+        return Step::kLeave;
+      case ui::kExitUp:
+        return Step::kClockFormat;
+      default:
+        break;  // F1, F10 or nothing entered: the field again
     }
   }
 }
@@ -182,7 +188,8 @@ int set_clock(const Entry& entry) {
   ui::read_date_text(entry.date, SETTING(DATE_FORMAT), month, day, year);
   const int date_status = platform::set_system_date(year, month, day);
   if (date_status != platform::kClockOk) return date_status;
-  const int hour = number_at(entry.time, 0), minute = number_at(entry.time, 3), second = number_at(entry.time, 6);
+  const int hour = number_at(entry.time, 0), minute = number_at(entry.time, 3),
+            second = number_at(entry.time, 6);
   if (hour < 0 || minute < 0 || second < 0) return platform::kClockInvalid;
   return platform::set_system_time(hour, minute, second);
 }
@@ -208,16 +215,27 @@ void TIME_DATE_SCREEN() {
   Step step = Step::kDateFormat;
   while (step != Step::kLeave) {
     switch (step) {
-      case Step::kDateFormat: step = date_format_step(); break;
-      case Step::kClockFormat: step = clock_format_step(); break;
-      case Step::kDate: step = date_step(entry); break;
-      case Step::kDateField: step = date_field_step(entry); break;
-      case Step::kTime: step = time_step(entry); break;
+      case Step::kDateFormat:
+        step = date_format_step();
+        break;
+      case Step::kClockFormat:
+        step = clock_format_step();
+        break;
+      case Step::kDate:
+        step = date_step(entry);
+        break;
+      case Step::kDateField:
+        step = date_field_step(entry);
+        break;
+      case Step::kTime:
+        step = time_step(entry);
+        break;
       case Step::kSetClock:
         set_clock_step(entry);
         step = Step::kLeave;
         break;
-      case Step::kLeave: break;
+      case Step::kLeave:
+        break;
     }
   }
 }

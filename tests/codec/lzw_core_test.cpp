@@ -1,11 +1,12 @@
 // The DATA.LZW code stream, byte for byte, and the decompressor's handling of
 // damaged, cut and padded streams.
+#include "codec/lzw_core.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "codec/lzw_core.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 
 namespace zam::codec {
@@ -95,8 +96,8 @@ TEST(LzwFormat, EndCodesWidenWhenTheInputEndsAtTheLargestCode) {
   // An input of n unique pairs ends with the next free code at 258 + n - 1.
   Codec codec;
   struct Edge {
-    unsigned largest;      // the largest code of the width in use
-    unsigned code_width;   // that width
+    unsigned largest;     // the largest code of the width in use
+    unsigned code_width;  // that width
   };
   const Edge edges[] = {{511, 9}, {1023, 10}, {2047, 11}, {4095, 12}, {8191, 13}, {16383, 14}};
   for (const Edge& edge : edges) {
@@ -233,7 +234,7 @@ struct DamageCase {
   const char* name;
   std::vector<unsigned> codes;  // all at 9 bits, followed by a proper ending
   int status;
-  Bytes output;                 // when the status is 0
+  Bytes output;  // when the status is 0
 };
 
 TEST(LzwMend, CodesThatCannotOccurEndWithDamagedStatus) {

@@ -1,8 +1,9 @@
 // The codec's file entry points: status words, replacing outputs, closing
 // files on every path, DOS names through the drive map.
-#include <gtest/gtest.h>
+#include "codec/lzw_file.hpp"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include "codec/lzw_core.hpp"
-#include "codec/lzw_file.hpp"
 #include "fileservices/file_services.hpp"
 #include "platform/host/host_config.hpp"
 #include "tests/codec/lzw_test_support.hpp"
@@ -30,9 +30,13 @@ namespace {
 using testing::Bytes;
 namespace fs = std::filesystem;
 
-Bytes read_file(const std::string& path) { return testing::bytes_of(test_support::read_file_bytes(path)); }
+Bytes read_file(const std::string& path) {
+  return testing::bytes_of(test_support::read_file_bytes(path));
+}
 
-void write_file(const std::string& path, const Bytes& bytes) { test_support::write_file_bytes(path, bytes); }
+void write_file(const std::string& path, const Bytes& bytes) {
+  test_support::write_file_bytes(path, bytes);
+}
 
 int open_descriptors() {
   int count = 0;
@@ -150,7 +154,7 @@ TEST_F(LzwFileTest, FullDiskIsAShortWrite) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit {50000, 50000};
+    const struct rlimit limit { 50000, 50000 };
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
     int status = 0;
     LzwFault fault = LzwFault::kNone;

@@ -37,7 +37,7 @@ LzwOptions options_for(unsigned threads, std::size_t chunk, std::size_t block, L
 }
 
 Outcome compress_with(testing::Codec& codec, const Bytes& input, unsigned threads, std::size_t chunk,
-                  std::size_t block = 0) {
+                      std::size_t block = 0) {
   Outcome run;
   LzwMemoryReader reader(input.data(), input.size());
   LzwVectorWriter writer(run.out);
@@ -47,7 +47,7 @@ Outcome compress_with(testing::Codec& codec, const Bytes& input, unsigned thread
 }
 
 Outcome decompress_with(testing::Codec& codec, const Bytes& stream, unsigned threads, std::size_t chunk,
-                    std::size_t block = 0) {
+                        std::size_t block = 0) {
   Outcome run;
   LzwMemoryReader reader(stream.data(), stream.size());
   LzwVectorWriter writer(run.out);
@@ -189,8 +189,8 @@ TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   testing::Codec codec;
   for (std::size_t cut = stream.size() / 10; cut + 8 < stream.size(); cut += stream.size() / 10) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
-    const Outcome run = decompress_with(codec, Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut)), 4,
-                                    4099);
+    const Outcome run = decompress_with(
+        codec, Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut)), 4, 4099);
     EXPECT_EQ(run.status, kLzwDamaged);
   }
   Bytes padded = stream;

@@ -18,9 +18,9 @@ namespace zam::codec::testing {
 struct ReferenceResult {
   Bytes stream;
   unsigned clears = 0;
-  std::vector<std::size_t> clear_at;   // where the string after each clear code starts
-  std::vector<std::size_t> starts;     // where each string starts (with `record_strings`)
-  std::size_t frozen_bytes = 0;        // bytes coded with the dictionary full at 14 bits
+  std::vector<std::size_t> clear_at;  // where the string after each clear code starts
+  std::vector<std::size_t> starts;    // where each string starts (with `record_strings`)
+  std::size_t frozen_bytes = 0;       // bytes coded with the dictionary full at 14 bits
 };
 
 inline ReferenceResult reference_compress(const Bytes& in, bool record_strings = false) {

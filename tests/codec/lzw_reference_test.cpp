@@ -1,6 +1,8 @@
 // The compressor against the step-by-step one (lzw_reference.hpp), on one
 // thread: the same bytes on every input, through every width change,
 // dictionary reset and block boundary.
+#include "tests/codec/lzw_reference.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "codec/lzw_core.hpp"
-#include "tests/codec/lzw_reference.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 
 namespace zam::codec {
@@ -50,14 +51,16 @@ TEST(LzwReference, SameStreamAsTheStepByStepCompressor) {
   };
   std::vector<Case> cases;
   constexpr std::size_t kBlock = kLzwBlockSize;
-  for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{15}, std::size_t{16}, std::size_t{17},
-                                 kBlock - 1, kBlock, kBlock + 1, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
+  for (const std::size_t size :
+       {std::size_t{1}, std::size_t{2}, std::size_t{15}, std::size_t{16}, std::size_t{17}, kBlock - 1, kBlock,
+        kBlock + 1, 2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}) {
     cases.push_back({"records " + std::to_string(size), testing::record_file(size, 3), false});
     cases.push_back({"blanks " + std::to_string(size), Bytes(size, ' '), false});
   }
   Bytes all_values;
   for (int round = 0; round < 64; ++round) {
-    for (int v = 0; v < 256; ++v) all_values.push_back(static_cast<std::uint8_t>((v * (2 * round + 1)) & 255));
+    for (int v = 0; v < 256; ++v)
+      all_values.push_back(static_cast<std::uint8_t>((v * (2 * round + 1)) & 255));
   }
   cases.push_back({"all byte values", all_values, false});
   // Inputs that end at each width edge (next free code 511 ... 8191).
@@ -113,7 +116,8 @@ TEST(LzwReference, FilesOfOneBlockAndOneByteEitherSide) {
   const Bytes input = testing::alternating(2, 60);
   const Bytes expected = reference_compress(input).stream;
   Codec codec;
-  for (const std::size_t block : {input.size() - 1, input.size(), input.size() + 1, std::size_t{1}, std::size_t{7}}) {
+  for (const std::size_t block :
+       {input.size() - 1, input.size(), input.size() + 1, std::size_t{1}, std::size_t{7}}) {
     SCOPED_TRACE(block);
     Bytes stream;
     ASSERT_EQ(compress_in_blocks(*codec.compress_work, input, block, stream), kLzwOk);
@@ -132,7 +136,8 @@ TEST(LzwReference, BlockBoundariesAnywhereGiveTheSameStream) {
   const Bytes input = testing::alternating(3, 40);
   const Bytes expected = reference_compress(input).stream;
   Codec codec;
-  const std::vector<std::vector<std::size_t>> schedules = {{1}, {3, 4096, 17}, {4095, 1, 4096}, {5, 6, 7, 4000}};
+  const std::vector<std::vector<std::size_t>> schedules = {
+      {1}, {3, 4096, 17}, {4095, 1, 4096}, {5, 6, 7, 4000}};
   for (std::size_t i = 0; i < schedules.size(); ++i) {
     SCOPED_TRACE(i);
     ChunkReader reader(input, schedules[i]);

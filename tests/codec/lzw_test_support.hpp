@@ -14,7 +14,9 @@ namespace zam::codec::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes bytes_of(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 inline Bytes random_bytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 generator(seed);
@@ -26,9 +28,10 @@ inline Bytes random_bytes(std::size_t size, std::uint32_t seed) {
 // Records like DATA.FIL's: fixed-width fields of names, addresses and amounts,
 // padded with blanks, ended by CR LF.
 inline Bytes record_file(std::size_t size, std::uint32_t seed) {
-  static const char* const kNames[] = {"SMITH HARDWARE", "JONES & SONS", "ACME SUPPLY CO", "BAKER FLORIST",
-                                       "CITY GARAGE", "NORTHSIDE DELI", "PARK AUTO PARTS", "RIVER CAFE"};
-  static const char* const kStreets[] = {"MAIN STREET", "HIGH ROAD", "ELM AVENUE", "STATION LANE", "MARKET SQUARE"};
+  static const char* const kNames[] = {"SMITH HARDWARE", "JONES & SONS",   "ACME SUPPLY CO",  "BAKER FLORIST",
+                                       "CITY GARAGE",    "NORTHSIDE DELI", "PARK AUTO PARTS", "RIVER CAFE"};
+  static const char* const kStreets[] = {"MAIN STREET", "HIGH ROAD", "ELM AVENUE", "STATION LANE",
+                                         "MARKET SQUARE"};
   std::mt19937 generator(seed);
   Bytes out;
   out.reserve(size + 256);
@@ -38,7 +41,8 @@ inline Bytes record_file(std::size_t size, std::uint32_t seed) {
     const std::string number = std::to_string(10000 + generator() % 90000);
     const std::string name = kNames[generator() % 8];
     const std::string street = std::to_string(1 + generator() % 999) + " " + kStreets[generator() % 5];
-    const std::string amount = std::to_string(generator() % 100000) + "." + std::to_string(10 + generator() % 90);
+    const std::string amount =
+        std::to_string(generator() % 100000) + "." + std::to_string(10 + generator() % 90);
     record.replace(0, number.size(), number);
     record.replace(8, name.size(), name);
     record.replace(40, street.size(), street);
@@ -112,7 +116,9 @@ struct Codec {
   std::unique_ptr<LzwCompressWork> compress_work = std::make_unique<LzwCompressWork>();
   std::unique_ptr<LzwDecompressWork> decompress_work = std::make_unique<LzwDecompressWork>();
 
-  int compress(const Bytes& in, Bytes& out) { return lzw_compress_buffer(*compress_work, in.data(), in.size(), out); }
+  int compress(const Bytes& in, Bytes& out) {
+    return lzw_compress_buffer(*compress_work, in.data(), in.size(), out);
+  }
   int decompress(const Bytes& in, Bytes& out) {
     return lzw_decompress_buffer(*decompress_work, in.data(), in.size(), out);
   }

@@ -1,9 +1,10 @@
 // Compress on request: the report of sizes and savings over whatever the
 // screen shows, and the error box when no backup can be made.
+#include "config/compress_request.hpp"
+
 #include <string>
 
 #include "codec/lzw_file.hpp"
-#include "config/compress_request.hpp"
 #include "package_fixture.hpp"
 
 namespace zam::config::testing {
@@ -84,7 +85,8 @@ TEST_F(CompressTest, EmptyDataFileShowsNegativeSavings) {
   EXPECT_THROW(COMPRESS_ON_REQUEST(), headless::ScriptExhausted);
   const std::int64_t lzw = size_of("DATA.LZW");
   ASSERT_GT(lzw, 0);
-  EXPECT_NE(HeadlessBackend::row_text(21).find("SAVINGS =-" + std::to_string(lzw) + " Bytes"), std::string::npos)
+  EXPECT_NE(HeadlessBackend::row_text(21).find("SAVINGS =-" + std::to_string(lzw) + " Bytes"),
+            std::string::npos)
       << HeadlessBackend::row_text(21);
 }
 

@@ -1,8 +1,9 @@
 // The main menu: every element of its screen, and the prompt's answers.
+#include "config/main_menu.hpp"
+
 #include <string>
 #include <string_view>
 
-#include "config/main_menu.hpp"
 #include "config/menu_choices.hpp"
 #include "package_fixture.hpp"
 
@@ -41,7 +42,9 @@ TEST_F(MainMenuTest, DrawsEveryRowColumnTextAndAttribute) {
 
   // Column headings between rules.
   expect_cells(4, 5, kRule, 7);
-  expect_cells(5, 5, "   RUN FILES" + std::string(13, ' ') + "SETTINGS" + std::string(20, ' ') + "FUNCTIONS         ", 112);
+  expect_cells(
+      5, 5, "   RUN FILES" + std::string(13, ' ') + "SETTINGS" + std::string(20, ' ') + "FUNCTIONS         ",
+      112);
   expect_cells(6, 5, kRule, 7);
 
   // Items in attribute 14, their numbers written again in 15.
@@ -168,7 +171,8 @@ TEST_F(MainMenuTest, ChoiceEighteenAsksBeforeResetting) {
   type("18");
   key(keys::kEnter);
   EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // at the question
-  EXPECT_NE(HeadlessBackend::row_text(9).find("Resets EVERYTHING To The Original Default Settings."), std::string::npos)
+  EXPECT_NE(HeadlessBackend::row_text(9).find("Resets EVERYTHING To The Original Default Settings."),
+            std::string::npos)
       << HeadlessBackend::row_text(9);
 }
 

@@ -48,10 +48,14 @@ class PackageTest : public ::testing::Test {
   void type(std::string_view text) { pc().push_text(text); }
   void key(platform::Key k) { pc().push_key(k); }
 
-  static void write_file(const std::string& name, std::string_view bytes) { test_support::write_file_bytes(name, bytes); }
+  static void write_file(const std::string& name, std::string_view bytes) {
+    test_support::write_file_bytes(name, bytes);
+  }
   static std::string read_file(const std::string& name) { return test_support::read_file_bytes(name); }
   static bool exists(const std::string& name) { return fs::exists(name); }
-  static std::int64_t size_of(const std::string& name) { return static_cast<std::int64_t>(fs::file_size(name)); }
+  static std::int64_t size_of(const std::string& name) {
+    return static_cast<std::int64_t>(fs::file_size(name));
+  }
 
   // The 80 character bytes of a row (code page 437, not UTF-8).
   static std::string row_bytes(int row) {
@@ -89,7 +93,8 @@ class PackageTest : public ::testing::Test {
     const std::vector<platform::Tone> wanted(sequence);
     if (wanted.size() > tones.size()) return false;
     for (std::size_t i = 0; i + wanted.size() <= tones.size(); ++i) {
-      if (std::equal(wanted.begin(), wanted.end(), tones.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+      if (std::equal(wanted.begin(), wanted.end(), tones.begin() + static_cast<std::ptrdiff_t>(i)))
+        return true;
     }
     return false;
   }
@@ -97,7 +102,9 @@ class PackageTest : public ::testing::Test {
   bool played_alarm() { return played({{75, 4}, {55, 5}}); }
   bool played_success() { return played({{400, 1}, {600, 1}, {810, 1}}); }
 
-  static std::vector<std::string> crlf_lines(const std::string& text) { return test_support::crlf_lines(text); }
+  static std::vector<std::string> crlf_lines(const std::string& text) {
+    return test_support::crlf_lines(text);
+  }
 
   headless::HeadlessSession session_;
   fs::path dir_;

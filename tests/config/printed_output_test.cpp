@@ -336,7 +336,8 @@ const SubScreen kSubScreens[] = {
       {12, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112},
       {13, 0, "A - " + times(28, "\xB1") + std::string(10, ' ') + "D - " + times(28, ":"), 112},
       {14, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112},
-      {17, 0, "B - " + times(28, "\xDB") + std::string(10, ' ') + "E - " + times(14, "<") + times(14, ">"), 112},
+      {17, 0, "B - " + times(28, "\xDB") + std::string(10, ' ') + "E - " + times(14, "<") + times(14, ">"),
+       112},
       {21, 0, "C - " + times(28, "\xF0") + std::string(10, ' ') + "F - " + times(28, "|"), 112},
       {22, 0, "    " + times(28, "\xC4") + std::string(10, ' ') + "    " + times(28, "-"), 112}}},
     {"Letterhead",
@@ -383,7 +384,10 @@ const SubScreen kSubScreens[] = {
       {13, 0, "use the Repeat Backspace, or hit 'Home' and then use the  ", 14},
       {14, 0, "Delete Key. Erasing the entire entry will print a 'Blank' ", 14},
       {15, 0, "line on the invoice in place of the entry.                ", 14},
-      {20, 1, "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') + "Customer Rep.: " + std::string(20, '_'), 14}}},
+      {20, 1,
+       "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') +
+           "Customer Rep.: " + std::string(20, '_'),
+       14}}},
 };
 
 class PrintedOutputSubScreens : public PrintedOutputTest, public ::testing::WithParamInterface<SubScreen> {};

@@ -18,8 +18,7 @@ struct ScriptCase {
   SettingValues after;
 };
 
-const SettingValues kSecondaryDefaults = {{45, ".01"}, {50, ".01"}, {54, ".01"},
-                                          {55, ".00"}, {56, ".00"}};
+const SettingValues kSecondaryDefaults = {{45, ".01"}, {50, ".01"}, {54, ".01"}, {55, ".00"}, {56, ".00"}};
 
 SettingValues with(SettingValues a, const SettingValues& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -27,18 +26,18 @@ SettingValues with(SettingValues a, const SettingValues& b) {
 }
 
 TEST_F(SalesTaxScreens, KeyScriptsLeaveTheirSettings) {
-  const SettingValues changed_secondary = {{45, ".05"}, {54, ".07"}, {55, ".02"}, {56, ".03"}, {60, "CITY TAX"}};
+  const SettingValues changed_secondary = {
+      {45, ".05"}, {54, ".07"}, {55, ".02"}, {56, ".03"}, {60, "CITY TAX"}};
   const ScriptCase cases[] = {
-      {"count 0 wipes the primary tax and resets the secondary one",
-       changed_secondary,
+      {"count 0 wipes the primary tax and resets the secondary one", changed_secondary,
        typed("0") + typed("x"),
-       with(kSecondaryDefaults, {{44, "0"}, {60, "<Original>"}, {71, ""}, {72, ".00"}, {80, ".00"}, {83, ".00"}, {84, ".00"}})},
+       with(kSecondaryDefaults,
+            {{44, "0"}, {60, "<Original>"}, {71, ""}, {72, ".00"}, {80, ".00"}, {83, ".00"}, {84, ".00"}})},
       {"count 1 keeps the primary rates, edits one name and twelve rates",
-       with(changed_secondary, {{72, ".07"}}),
-       typed("1") + kEnter + repeated(keys::kEnter, 12),
-       with(kSecondaryDefaults, {{44, "1"}, {60, "<ORIGINAL>"}, {71, "STATE TAX"}, {72, ".07"}, {83, ".0"}, {84, ".0"}})},
-      {"count 2 resets nothing; Enter on the 13th rate opens the editor",
-       changed_secondary,
+       with(changed_secondary, {{72, ".07"}}), typed("1") + kEnter + repeated(keys::kEnter, 12),
+       with(kSecondaryDefaults,
+            {{44, "1"}, {60, "<ORIGINAL>"}, {71, "STATE TAX"}, {72, ".07"}, {83, ".0"}, {84, ".0"}})},
+      {"count 2 resets nothing; Enter on the 13th rate opens the editor", changed_secondary,
        Keys{keys::kUp, keys::kLeft, keys::kPgDn} + typed("2") + kEnter + kEnter + repeated(keys::kEnter, 13) +
            typed("x") + typed("q"),
        with(changed_secondary, {{44, "2"}, {71, "STATE TAX"}, {72, ".06"}, {84, ".0"}})},
@@ -52,7 +51,8 @@ TEST_F(SalesTaxScreens, KeyScriptsLeaveTheirSettings) {
        {{71, "<ORIGINAL>"}, {60, "<ORIGINAL>"}}},
       {"two taxes: equal names send the user back to the secondary name",
        {},
-       typed("2") + kEnter + replaced_by("state tax") + kEnter + kEnter + replaced_by("city tax") + Keys{kF10},
+       typed("2") + kEnter + replaced_by("state tax") + kEnter + kEnter + replaced_by("city tax") +
+           Keys{kF10},
        {{71, "STATE TAX"}, {60, "CITY TAX"}}},
       {"two taxes: a primary name equal to the secondary one goes on to the secondary name",
        {},
@@ -69,8 +69,8 @@ TEST_F(SalesTaxScreens, KeyScriptsLeaveTheirSettings) {
        {{71, "STATE TAX"}, {60, "LOCAL"}}},
       {"Up and PgUp on the secondary name go back to the primary one",
        {},
-       typed("2") + kEnter + Keys{keys::kPgUp} + replaced_by("gst") + kEnter + Keys{keys::kUp} + kEnter + kEnter +
-           Keys{keys::kEsc},
+       typed("2") + kEnter + Keys{keys::kPgUp} + replaced_by("gst") + kEnter + Keys{keys::kUp} + kEnter +
+           kEnter + Keys{keys::kEsc},
        {{71, "GST"}, {60, "COUNTY TAX"}}},
       {"Up on the first rate stays there; Up later goes back one rate",
        {},
@@ -82,14 +82,10 @@ TEST_F(SalesTaxScreens, KeyScriptsLeaveTheirSettings) {
        typed("2") + kEnter + kEnter + replaced_by("e.5") + kEnter + replaced_by("") + Keys{keys::kDown} +
            replaced_by(".0625") + Keys{keys::kEsc},
        {{72, ".5"}, {73, ""}, {74, ".0625"}, {75, ".06"}}},
-      {"Esc on the count screen changes nothing",
-       changed_secondary,
-       Keys{keys::kEsc},
+      {"Esc on the count screen changes nothing", changed_secondary, Keys{keys::kEsc},
        with(changed_secondary, {{44, "2"}, {71, "STATE TAX"}, {72, ".06"}, {84, "0"}})},
-      {"Esc on the primary name goes back to the count screen, the count kept",
-       changed_secondary,
-       typed("1") + Keys{keys::kEsc} + Keys{kF1},
-       with(kSecondaryDefaults, {{44, "1"}, {60, "<ORIGINAL>"}})},
+      {"Esc on the primary name goes back to the count screen, the count kept", changed_secondary,
+       typed("1") + Keys{keys::kEsc} + Keys{kF1}, with(kSecondaryDefaults, {{44, "1"}, {60, "<ORIGINAL>"}})},
       {"F5 on the count screen opens the editor's menu whatever the count",
        {{44, "0"}},
        Keys{kF5} + typed("q"),

@@ -2,8 +2,8 @@
 // menu and its keys.
 #include <string>
 
-#include "taxes/tax_table.hpp"
 #include "tax_screens_fixture.hpp"
+#include "taxes/tax_table.hpp"
 
 namespace zam::config::testing {
 namespace {
@@ -40,7 +40,8 @@ TEST_F(SecondaryTaxEditor, MenuKeys) {
       {"Esc leaves", Keys{keys::kEsc}},
       {"F1 leaves", Keys{kF1}},
       {"F10 leaves", Keys{kF10}},
-      {"other keys are refused or show the menu again", Keys{keys::kDown, keys::kUp, keys::kPgDn} + typed("xq")},
+      {"other keys are refused or show the menu again",
+       Keys{keys::kDown, keys::kUp, keys::kPgDn} + typed("xq")},
       {"E opens the grid, F1 there comes back to the menu", typed("e") + kF1 + typed("Q")},
       {"Esc in the grid leaves the editor as F1", typed("e") + keys::kEsc},
   };

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "taxes/tax_table.hpp"
 #include "tax_screens_fixture.hpp"
+#include "taxes/tax_table.hpp"
 
 namespace zam::config::testing {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(SecondaryTaxGrid, FirstAndLastPagesCellForCell) {
   taxes::set_tax_set_name(tax_set(2), "ABCDEFGHIJ");
   tax_set(3) = taxes::empty_tax_set();
   tax_set(4).name.fill('\0');
-  const std::array<std::int64_t, 12> odd = {0, 10000, 9999, -500, -625, 60000, 15000, 625, 600, 1, -10000, 99999};
+  const std::array<std::int64_t, 12> odd = {0,     10000, 9999, -500, -625,   60000,
+                                            15000, 625,   600,  1,    -10000, 99999};
   tax_set(1).rate = odd;
   tax_set(96).rate = odd;
   const std::array<std::string, 12> odd_cells = {".0000", "?????", ".9999", "-.05 ", "-.062", "?????",
@@ -48,8 +49,8 @@ TEST_F(SecondaryTaxGrid, FirstAndLastPagesCellForCell) {
   run(SECONDARY_TAX_GRID, Keys{kF10});
   std::string codes = " TAX CODES ";
   std::string names = " TAX NAMES ";
-  const std::string page1_names[] = {"LEFT------", "ABCDEFGHIJ", "----------", "----------", "C05-------",
-                                     "C06-------"};
+  const std::string page1_names[] = {"LEFT------", "ABCDEFGHIJ", "----------",
+                                     "----------", "C05-------", "C06-------"};
   for (int code = 1; code <= 6; ++code) {
     codes += kBar + "    0" + std::to_string(code) + "    ";
     names += kBar + page1_names[code - 1];
@@ -119,9 +120,10 @@ TEST_F(SecondaryTaxGrid, WalkAcrossPageEnds) {
       {"PgUp goes to the first code of the previous page", Keys{keys::kPgDn, keys::kRight, keys::kPgUp}, 1,
        "[ Page 1 ]", 0},
       {"PgDn to page 16", repeated(keys::kPgDn, 15), 91, "[ Page 16 ]", 0},
-      {"PgDn on page 16 is refused and goes to code 91", repeated(keys::kPgDn, 15) + keys::kRight + keys::kPgDn,
-       91, "[ Page 16 ]", 1},
-      {"Right on code 96 is refused", repeated(keys::kPgDn, 15) + repeated(keys::kRight, 6), 96, "[ Page 16 ]", 1},
+      {"PgDn on page 16 is refused and goes to code 91",
+       repeated(keys::kPgDn, 15) + keys::kRight + keys::kPgDn, 91, "[ Page 16 ]", 1},
+      {"Right on code 96 is refused", repeated(keys::kPgDn, 15) + repeated(keys::kRight, 6), 96,
+       "[ Page 16 ]", 1},
       {"Right on code 90 turns to page 16", repeated(keys::kPgDn, 14) + repeated(keys::kRight, 6), 91,
        "[ Page 16 ]", 0},
       {"Left on code 91 turns to code 85", repeated(keys::kPgDn, 15) + keys::kLeft, 85, "[ Page 15 ]", 0},
@@ -152,10 +154,11 @@ TEST_F(SecondaryTaxGrid, ColumnEditEndedByEscKeepsWhatWasTypedAndMirrorsSetOne) 
   run(SECONDARY_TAX_GRID, script);
   EXPECT_EQ(invalid_sounds(), 1);  // Up on the name
   EXPECT_EQ(std::string(tax_set(1).name.data(), 10), "city      ");
-  const std::array<std::int64_t, 12> rates = {500, 60000, 700, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200};
+  const std::array<std::int64_t, 12> rates = {500, 60000, 700, 400,  500,  600,
+                                              700, 800,   900, 1000, 1100, 1200};
   EXPECT_EQ(tax_set(1).rate, rates);
-  const SettingValues mirror = {{61, "city"}, {45, ".05"}, {46, "6"},  {47, ".07"}, {48, ".04"}, {49, ".05"},
-                                {54, ".1"},   {55, ".11"}, {56, ".12"}};
+  const SettingValues mirror = {{61, "city"}, {45, ".05"}, {46, "6"},   {47, ".07"}, {48, ".04"},
+                                {49, ".05"},  {54, ".1"},  {55, ".11"}, {56, ".12"}};
   expect_settings(mirror, "set 1 mirrored");
   expect_cells(8, 14, "city------", 7);
   expect_cells(11, 16, "?????", 7);

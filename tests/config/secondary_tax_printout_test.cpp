@@ -4,9 +4,9 @@
 
 #include "platform/host/host_config.hpp"
 #include "printing/printout.hpp"
+#include "tax_screens_fixture.hpp"
 #include "taxes/tax_list.hpp"
 #include "taxes/tax_table.hpp"
-#include "tax_screens_fixture.hpp"
 
 namespace zam::config::testing {
 namespace {
@@ -22,9 +22,11 @@ const std::string kEmptyRates = [] {
 std::string page_head(const std::string& condensed) {
   return condensed + "\r\n\r\n\r\n" + std::string(49, ' ') + "SECONDARY SALES TAX SETTINGS\r\n" +
          std::string(42, ' ') + "Tax Code Numbers, Names & Percentage Rates\r\n\r\n" +
-         "Number  Tax Name      Cat1     Cat2     Cat3     Cat4     Cat5     Cat6     Cat7     Cat8     Cat9    "
+         "Number  Tax Name      Cat1     Cat2     Cat3     Cat4     Cat5     Cat6     Cat7     Cat8     Cat9 "
+         "   "
          "Cat10    Cat11    Cat12\r\n" +
-         "======  ==========   =====    =====    =====    =====    =====    =====    =====    =====    =====    "
+         "======  ==========   =====    =====    =====    =====    =====    =====    =====    =====    ===== "
+         "   "
          "=====    =====    =====\r\n";
 }
 
@@ -74,17 +76,20 @@ TEST_F(SecondaryTaxPrintout, BothPagesByteForByte) {
   SETTING(70) = "DISK FILES";  // the list goes to LPT1 all the same
 
   // The keys listed whole: GCC 12 at -O2 misreads the joined vectors here as an overflow.
-  run(SECONDARY_TAX_EDITOR, Keys{keys::kEnter, keys::key_for_char('p'), keys::kEnter, keys::key_for_char('q')});
+  run(SECONDARY_TAX_EDITOR,
+      Keys{keys::kEnter, keys::key_for_char('p'), keys::kEnter, keys::key_for_char('q')});
 
   std::string expected = page_head("\x0F");
-  expected += "1  --   7            .00      .0625    .06      6        .00      .00      .00      .00      "
-              ".00      .00      .00      1        \r\n";
+  expected +=
+      "1  --   7            .00      .0625    .06      6        .00      .00      .00      .00      "
+      ".00      .00      .00      1        \r\n";
   for (int code = 2; code <= 8; ++code) expected += empty_line(code);
   expected += "9  --   ABCDEFGHIJ   .0625    " + kEmptyRates.substr(9) + "\r\n";
   expected += "10 --   AB           " + kEmptyRates.substr(0, 99) + "-123.4567\r\n";
   for (int code = 11; code <= 48; ++code) expected += empty_line(code);
   expected += "\x0C\r\n" + page_head("\x0F");
-  expected += "49 --   ----------   " + kEmptyRates.substr(0, 45) + ".0001    " + kEmptyRates.substr(54) + "\r\n";
+  expected +=
+      "49 --   ----------   " + kEmptyRates.substr(0, 45) + ".0001    " + kEmptyRates.substr(54) + "\r\n";
   for (int code = 50; code <= 96; ++code) expected += empty_line(code);
   expected += "\x0C\r\n\x12\r\n\x0C\r\n";
   EXPECT_EQ(printed(), expected);

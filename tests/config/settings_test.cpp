@@ -3,6 +3,8 @@
 // the reset of main menu choice 18. Comparisons that take in setting 88 (the
 // password kept for the main program) are written so that a failure does not
 // print the values.
+#include "config/settings.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "config/screens/screens.hpp"
-#include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/host/host_config.hpp"
@@ -29,7 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> split_crlf(const std::string& text) { return test_support::crlf_lines(text); }
+std::vector<std::string> split_crlf(const std::string& text) {
+  return test_support::crlf_lines(text);
+}
 
 std::string join(const std::vector<std::string>& lines, const char* end) {
   std::string text;
@@ -63,28 +66,62 @@ TEST_F(SettingsFixture, DefaultsAreTheBuiltInTable) {
     const char* value;
   };
   const Case cases[] = {
-      {1, "Sales Cat 1"},        {8, "Sales Cat 8"},       {9, "Misc."},          {10, "Discounts"},
-      {11, "LABOR CHRGS"},       {12, "3"},                {13, "10000"},         {14, "="},
-      {15, " "},                 {16, " "},                {17, "1"},             {18, "PAID - CASH"},
-      {27, "SPECIAL PRE-ARRANGEMENT"},                     {28, "YES"},           {29, "0"},
-      {30, "1"},                 {32, "YOUR COMPANY'S NAME & ADDRESS GOES HERE"},
+      {1, "Sales Cat 1"},
+      {8, "Sales Cat 8"},
+      {9, "Misc."},
+      {10, "Discounts"},
+      {11, "LABOR CHRGS"},
+      {12, "3"},
+      {13, "10000"},
+      {14, "="},
+      {15, " "},
+      {16, " "},
+      {17, "1"},
+      {18, "PAID - CASH"},
+      {27, "SPECIAL PRE-ARRANGEMENT"},
+      {28, "YES"},
+      {29, "0"},
+      {30, "1"},
+      {32, "YOUR COMPANY'S NAME & ADDRESS GOES HERE"},
       {37, "Menu Appears, Select 'Page Header Information'."},
       {38, "WE APPRECIATE YOUR BUSINESS"},
       {43, "Menu Appears, Select 'Page Footer Information'."},
-      {44, "2"},                 {45, ".01"},              {54, ".01"},           {55, ".00"},
-      {56, ".00"},               {57, "SHIPPING"},         {58, "NO"},            {59, "NO"},
-      {60, "COUNTY TAX"},        {61, "<Original>"},       {62, "MM/DD/YY"},      {63, "12"},
-      {64, "$"},                 {65, "."},                {66, "NO"},            {67, "66"},
-      {68, "CUSTOMER FILE"},     {69, "INVOICE FILE"},     {70, "PRINTER LPT1"},  {71, "STATE TAX"},
-      {72, ".06"},               {82, ".06"},              {83, "0"},             {84, "0"},
-      {85, "YES"},               {86, "LPT1: = DOT MATRIX"},                      {87, "LPT2: = NONE"},
-      {89, "ALT+1 - No Text Assigned"},                    {97, "ALT+9 - No Text Assigned"},
-      {98, "ALT+0 - No Text Assigned"},                    {99, "ALT+F1 - No Text Assigned"},
+      {44, "2"},
+      {45, ".01"},
+      {54, ".01"},
+      {55, ".00"},
+      {56, ".00"},
+      {57, "SHIPPING"},
+      {58, "NO"},
+      {59, "NO"},
+      {60, "COUNTY TAX"},
+      {61, "<Original>"},
+      {62, "MM/DD/YY"},
+      {63, "12"},
+      {64, "$"},
+      {65, "."},
+      {66, "NO"},
+      {67, "66"},
+      {68, "CUSTOMER FILE"},
+      {69, "INVOICE FILE"},
+      {70, "PRINTER LPT1"},
+      {71, "STATE TAX"},
+      {72, ".06"},
+      {82, ".06"},
+      {83, "0"},
+      {84, "0"},
+      {85, "YES"},
+      {86, "LPT1: = DOT MATRIX"},
+      {87, "LPT2: = NONE"},
+      {89, "ALT+1 - No Text Assigned"},
+      {97, "ALT+9 - No Text Assigned"},
+      {98, "ALT+0 - No Text Assigned"},
+      {99, "ALT+F1 - No Text Assigned"},
       {108, "ALT+F10 - No Text Assigned"},
   };
   for (const auto& c : cases) EXPECT_EQ(SETTING(c.n), c.value) << "setting " << c.n;
-  const std::string last_line = "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') + "Customer Rep.: " +
-                                std::string(20, '_');
+  const std::string last_line =
+      "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') + "Customer Rep.: " + std::string(20, '_');
   EXPECT_EQ(last_line.size(), 79U);
   EXPECT_EQ(SETTING(INVOICE_LAST_LINE), last_line);
   // Every entry has a default, and the named numbers are where the table says.
@@ -312,7 +349,10 @@ TEST_F(SettingsFixture, OddIncomingFiles) {
       {"version line without an end", "ZAM 1.0", 0},
       {"last line without an end", "ZAM 1.0\r\nYES\r\nYES", 2},
       {"CR alone ends a line", "ZAM 1.0\rYES\rYES\r", 2},
-      {"end-of-file mark", "ZAM 1.0\r\nYES\r\nYES\r\n\x1A" "garbage\r\nmore\r\n", 2},
+      {"end-of-file mark",
+       "ZAM 1.0\r\nYES\r\nYES\r\n\x1A"
+       "garbage\r\nmore\r\n",
+       2},
       {"more than 108 lines", many, 108},
   };
   for (const auto& c : cases) {
@@ -359,7 +399,9 @@ class SettingsFiles : public SettingsFixture {
     SettingsFixture::TearDown();
   }
   std::string read(const char* name) const { return test_support::read_file_bytes(dir_ / name); }
-  void write(const char* name, const std::string& bytes) const { test_support::write_file_bytes(dir_ / name, bytes); }
+  void write(const char* name, const std::string& bytes) const {
+    test_support::write_file_bytes(dir_ / name, bytes);
+  }
   bool exists(const char* name) const { return fs::exists(dir_ / name); }
 
   fs::path dir_;
@@ -373,7 +415,8 @@ TEST_F(SettingsFiles, FreshStartGivesDefaultsAndA109LineSettingsFile) {
   for (int n = 1; n <= kSettingCount; ++n) ASSERT_TRUE(SETTING(n) == default_setting(n)) << n;
   // No MORETAX.DAT: set 1 comes from the settings mirror, the rest stay unset.
   EXPECT_EQ(taxes::tax_set_name(taxes::tax_set(1)), "<Original>");
-  for (int k = 0; k < 12; ++k) EXPECT_EQ(taxes::tax_set(1).rate[static_cast<std::size_t>(k)], k < 10 ? 100 : 0);
+  for (int k = 0; k < 12; ++k)
+    EXPECT_EQ(taxes::tax_set(1).rate[static_cast<std::size_t>(k)], k < 10 ? 100 : 0);
   EXPECT_EQ(taxes::tax_set(2).name, (std::array<char, 10>{}));
   EXPECT_FALSE(exists("MORETAX.DAT"));  // the load writes nothing
 
@@ -442,7 +485,8 @@ TEST_F(SettingsFiles, IncomingFileWithAHugeLineLoads) {
 
   // Long CR LF lines across many read chunks: every one of the 108 counts once.
   std::string file = "ZAM 1.0\r\n";
-  for (int n = 1; n <= kSettingCount + 5; ++n) file += std::string(3000, static_cast<char>('A' + n % 26)) + "\r\n";
+  for (int n = 1; n <= kSettingCount + 5; ++n)
+    file += std::string(3000, static_cast<char>('A' + n % 26)) + "\r\n";
   write("DYN.CNF", file);
   LOAD_SETTINGS();
   EXPECT_TRUE(SETTING(108) == std::string(3000, static_cast<char>('A' + 108 % 26)));
@@ -468,7 +512,8 @@ TEST_F(SettingsFiles, WhenOneFileCannotBeWrittenNeitherIsReplaced) {
     const char* text;
   };
   const Case cases[] = {
-      {"ZAM.CNF", SaveOutcome::kNotWritten, SaveOutcome::kCannotWrite, "ZAM.CNF UNWRITABLE, MORETAX.DAT NOT WRITTEN"},
+      {"ZAM.CNF", SaveOutcome::kNotWritten, SaveOutcome::kCannotWrite,
+       "ZAM.CNF UNWRITABLE, MORETAX.DAT NOT WRITTEN"},
       {"MORETAX.DAT", SaveOutcome::kCannotWrite, SaveOutcome::kNotWritten,
        "MORETAX.DAT UNWRITABLE, ZAM.CNF NOT WRITTEN"},
   };
@@ -477,7 +522,8 @@ TEST_F(SettingsFiles, WhenOneFileCannotBeWrittenNeitherIsReplaced) {
     std::string old_taxes(10176, '\0');
     old_taxes.replace(0, 9, "OLD TAXES");
     for (const char* name : {"ZAM.CNF", "MORETAX.DAT"}) {
-      if (fs::exists(dir_ / name)) fs::permissions(dir_ / name, fs::perms::owner_write, fs::perm_options::add);
+      if (fs::exists(dir_ / name))
+        fs::permissions(dir_ / name, fs::perms::owner_write, fs::perm_options::add);
     }
     write("ZAM.CNF", "old settings");
     write("MORETAX.DAT", old_taxes);
@@ -566,7 +612,8 @@ TEST_F(ResetSettings, ResetKeepsTheIncomingFileAndTheSavedTaxSets) {
 
 TEST_F(ResetSettings, AnyOtherAnswerChangesNothing) {
   using platform::Key;
-  for (Key answer : {Key{'N', 49}, platform::keys::kEsc, platform::keys::function_key(10), platform::keys::kUp}) {
+  for (Key answer :
+       {Key{'N', 49}, platform::keys::kEsc, platform::keys::function_key(10), platform::keys::kUp}) {
     keys().push_keys({answer});
     RESET_SETTINGS();
     EXPECT_EQ(SETTING(1), "Edited");

@@ -1,10 +1,11 @@
 // Start-up: RUNWHAT.DAT is read once and deleted, the compress request runs
 // without a menu, anything else leads to the main menu.
+#include "config/startup.hpp"
+
 #include <string>
 #include <string_view>
 
 #include "config/request_file.hpp"
-#include "config/startup.hpp"
 #include "package_fixture.hpp"
 
 namespace zam::config::testing {
@@ -18,9 +19,11 @@ TEST_F(StartupTest, RecognisesTheCompressRequest) {
     bool compress;
   };
   const Case cases[] = {
-      {"COMPRESS FILE", true},    {"compress file", true},  {"Compress File   ", true},
-      {"  COMPRESS FILE", false}, {"COMPRESS  FILE", false}, {"COMPRESS FILE\t", false},
-      {"COMPRESS", false},        {"", false},               {"INVENTORY", false},
+      {"COMPRESS FILE", true},    {"compress file", true},
+      {"Compress File   ", true}, {"  COMPRESS FILE", false},
+      {"COMPRESS  FILE", false},  {"COMPRESS FILE\t", false},
+      {"COMPRESS", false},        {"", false},
+      {"INVENTORY", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_compress_request(c.line), c.compress) << '"' << c.line << '"';
 }

@@ -21,7 +21,9 @@ inline Keys typed(std::string_view text) {
   for (const char c : text) out.push_back(keys::key_for_char(static_cast<std::uint8_t>(c)));
   return out;
 }
-inline Keys repeated(platform::Key key, int times) { return Keys(static_cast<std::size_t>(times), key); }
+inline Keys repeated(platform::Key key, int times) {
+  return Keys(static_cast<std::size_t>(times), key);
+}
 inline Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -31,7 +33,9 @@ inline Keys operator+(Keys a, platform::Key b) {
   return a;
 }
 // Home, Ctrl+End, then the text: a field's old contents replaced.
-inline Keys replaced_by(std::string_view text) { return Keys{keys::kHome, keys::kCtrlEnd} + typed(text); }
+inline Keys replaced_by(std::string_view text) {
+  return Keys{keys::kHome, keys::kCtrlEnd} + typed(text);
+}
 
 inline const platform::Key kF1 = keys::function_key(1);
 inline const platform::Key kF5 = keys::function_key(5);

@@ -31,7 +31,9 @@ class TimeDateTest : public PackageTest {
     pc().set_date_time(kNow);
   }
 
-  void allow_clock() const { platform::set_host_config(platform::parse_host_config("SET_CLOCK = YES\n", dir_.string())); }
+  void allow_clock() const {
+    platform::set_host_config(platform::parse_host_config("SET_CLOCK = YES\n", dir_.string()));
+  }
 
   // Empties the field the editor holds (cursor home, cut to the end).
   void clear_field() {
@@ -106,11 +108,11 @@ TEST_F(TimeDateTest, NumberKeysSetTheFormats) {
 }
 
 TEST_F(TimeDateTest, RefusedKeysSoundAndAskAgain) {
-  type("4");                     // refused by the wait itself
-  key(keys::kUp);                // no step before the first
-  key(keys::kPgDn);              // an ending key that is no choice
+  type("4");         // refused by the wait itself
+  key(keys::kUp);    // no step before the first
+  key(keys::kPgDn);  // an ending key that is no choice
   type("2");
-  type("3");                     // refused at the clock prompt
+  type("3");  // refused at the clock prompt
   key(keys::kRight);
   type("1");
   key(keys::kEsc);
@@ -125,15 +127,15 @@ TEST_F(TimeDateTest, RefusedKeysSoundAndAskAgain) {
 TEST_F(TimeDateTest, UpGoesBackAStep) {
   allow_clock();
   type("2");
-  key(keys::kUp);    // clock prompt -> date format prompt
-  type("1");         // MM/DD/YY after all
-  key(keys::kEnter); // 24-hour clock
-  key(keys::kUp);    // date field -> clock prompt
-  type("1");         // 12-hour clock
-  key(keys::kEnter); // today's date accepted
-  key(keys::kUp);    // time field -> date field, today's date again
-  type("5");         // the last year digit, which ends the entry: 12/31/25
-  key(keys::kEnter); // the time as offered
+  key(keys::kUp);     // clock prompt -> date format prompt
+  type("1");          // MM/DD/YY after all
+  key(keys::kEnter);  // 24-hour clock
+  key(keys::kUp);     // date field -> clock prompt
+  type("1");          // 12-hour clock
+  key(keys::kEnter);  // today's date accepted
+  key(keys::kUp);     // time field -> date field, today's date again
+  type("5");          // the last year digit, which ends the entry: 12/31/25
+  key(keys::kEnter);  // the time as offered
   run();
   EXPECT_EQ(SETTING(DATE_FORMAT), "MM/DD/YY");
   EXPECT_EQ(SETTING(CLOCK_FORMAT), "12");
@@ -177,7 +179,6 @@ TEST_F(TimeDateTest, LeavingKeysAtEachStep) {
     EXPECT_EQ(ui::EXIT_KEY, c.exit_key);
     EXPECT_EQ(pc().clock_sets(), 0);
   }
-
 }
 
 TEST_F(TimeDateTest, FTenFromTheScreenSavesAndStartsTheMainProgram) {
@@ -214,7 +215,7 @@ TEST_F(TimeDateTest, FTenWithTheMainProgramMissingGoesBackToThePrompt) {
   key(keys::kEnter);
   type("2");
   key(keys::function_key(10));
-  type("N");  // answers the missing-file message
+  type("N");                                             // answers the missing-file message
   EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // at the menu's prompt
   EXPECT_TRUE(played_invalid());
   EXPECT_EQ(main_module().menu_draws, 1);
@@ -236,15 +237,15 @@ TEST_F(TimeDateTest, DateFieldStartsAgainFromToday) {
   type("12");
   key(keys::kHome);
   type("13");
-  key(keys::function_key(10));   // field again, from today
+  key(keys::function_key(10));  // field again, from today
   key(keys::kHome);
   type("02");
-  key(keys::function_key(1));    // and again
+  key(keys::function_key(1));  // and again
   clear_field();
-  type("023026");                // 30 February: the message
-  key(keys::kEnter);             // answers it
-  key(keys::kEnter);             // today's date as offered
-  key(keys::kEnter);             // the time as offered
+  type("023026");     // 30 February: the message
+  key(keys::kEnter);  // answers it
+  key(keys::kEnter);  // today's date as offered
+  key(keys::kEnter);  // the time as offered
   run();
   EXPECT_EQ(invalid_sounds(), 1);
   EXPECT_EQ(ui::EXIT_KEY, ui::kExitEnter);  // the menu is drawn again

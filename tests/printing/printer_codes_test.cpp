@@ -1,3 +1,5 @@
+#include "printing/printer_codes.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "platform/headless/headless.hpp"
 #include "platform/host/host_config.hpp"
 #include "platform/keys.hpp"
-#include "printing/printer_codes.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/program_state.hpp"
@@ -47,8 +48,8 @@ const std::string kLaserEject = bytes_of({27, 38, 108, 48, 72});
 const std::string kLaserCondensed = bytes_of({27, 38, 107, 50, 83});
 const std::string kLaserNormal = bytes_of({27, 40, 115, 49, 48, 72});
 const std::string kLaserStart =
-    bytes_of({27, 38, 108, 54, 68, 27, 38, 97, 54, 54, 82, 27, 38, 108, 48, 69, 27, 38, 107, 83, 27, 40, 115, 48, 80,
-              27, 40, 49, 48, 85, 27, 57, 27, 38, 97, 49, 82});
+    bytes_of({27, 38, 108, 54,  68, 27, 38, 97, 54, 54, 82, 27, 38, 108, 48, 69, 27, 38, 107,
+              83, 27, 40,  115, 48, 80, 27, 40, 49, 48, 85, 27, 57, 27,  38, 97, 49, 82});
 
 TEST_F(PrinterCodesTest, StartsWithNoCodesAndNoPrinter) {
   EXPECT_EQ(printer_codes().printer_number, 0);

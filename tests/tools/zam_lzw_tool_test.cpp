@@ -1,7 +1,6 @@
 // zam-lzw run as a program: exit codes, the one-line messages, usage.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const std::string& path) { return zam::test_support::read_file_bytes(path); }
+std::string read_text(const std::string& path) {
+  return zam::test_support::read_file_bytes(path);
+}
 
-void write_text(const std::string& path, const std::string& text) { zam::test_support::write_file_bytes(path, text); }
+void write_text(const std::string& path, const std::string& text) {
+  zam::test_support::write_file_bytes(path, text);
+}
 
 std::string quoted(const std::string& s) {
   std::string out = "'";
@@ -59,8 +62,8 @@ class ZamLzwTool : public ::testing::Test {
 
   // Runs the tool through the shell, after `prelude` (shell commands).
   ToolRun run(const std::string& arguments, const std::string& prelude = "") const {
-    const std::string command = prelude + "exec " + quoted(tool_) + " " + arguments + " >" + quoted(path("stdout")) +
-                                " 2>" + quoted(path("stderr"));
+    const std::string command = prelude + "exec " + quoted(tool_) + " " + arguments + " >" +
+                                quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
     const int raw = std::system(command.c_str());
     ToolRun result;
     result.exit_code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -128,7 +131,8 @@ TEST_F(ZamLzwTool, FailuresNameTheFileAndTheStatus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // A file size limit stands for a full disk (the write fails with EFBIG).
-    const ToolRun r = run(c.arguments, c.arguments.find("noise") != std::string::npos ? "trap '' XFSZ; ulimit -f 8; " : "");
+    const ToolRun r =
+        run(c.arguments, c.arguments.find("noise") != std::string::npos ? "trap '' XFSZ; ulimit -f 8; " : "");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
@@ -151,7 +155,8 @@ TEST_F(ZamLzwTool, NeverWritesOverItsInputNorAnExistingFileWithoutForce) {
        "zam-lzw: " + path("DATA.FIL") + ": is the input file itself\n"},
       {"same file, forced", "-f decompress " + quoted(path("DATA.FIL")) + " " + quoted(path("DATA.FIL")), 1,
        "zam-lzw: " + path("DATA.FIL") + ": is the input file itself\n"},
-      {"same file through a link", "--force compress " + quoted(path("DATA.FIL")) + " " + quoted(path("link")), 1,
+      {"same file through a link",
+       "--force compress " + quoted(path("DATA.FIL")) + " " + quoted(path("link")), 1,
        "zam-lzw: " + path("link") + ": is the input file itself\n"},
       {"existing output", "compress " + quoted(path("DATA.FIL")) + " " + quoted(path("OLD.LZW")), 1,
        "zam-lzw: " + path("OLD.LZW") + ": already exists (-f replaces it)\n"},
@@ -228,7 +233,8 @@ TEST_F(ZamLzwTool, ShowsProgressOnATerminalForLargeInputsOnly) {
   const std::string shown = run_on_terminal(tool_, {"compress", path("big"), path("again.lzw")});
   EXPECT_NE(shown.find("\rzam-lzw: compressing "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" of 5.0 MiB ("), std::string::npos) << shown;
-  EXPECT_EQ(shown.substr(shown.size() < 4 ? 0 : shown.size() - 4), "\r\x1b[K") << "the line is erased at the end";
+  EXPECT_EQ(shown.substr(shown.size() < 4 ? 0 : shown.size() - 4), "\r\x1b[K")
+      << "the line is erased at the end";
   EXPECT_TRUE(read_text(path("again.lzw")) == read_text(path("big.lzw")));
   EXPECT_EQ(run_on_terminal(tool_, {"compress", path("small"), path("small.lzw")}), "");
   EXPECT_TRUE(fs::exists(path("small.lzw")));
@@ -240,7 +246,8 @@ TEST_F(ZamLzwTool, HelpAndWrongUsage) {
   EXPECT_NE(r.out.find("usage: zam-lzw [-f] compress IN OUT"), std::string::npos);
   EXPECT_EQ(r.err, "");
 
-  for (const std::string arguments : {"", "compress", "compress a", "compress a b c", "pack a b", "--help x"}) {
+  for (const std::string arguments :
+       {"", "compress", "compress a", "compress a b c", "pack a b", "--help x"}) {
     SCOPED_TRACE(arguments);
     r = run(arguments);
     EXPECT_EQ(r.exit_code, 2);

@@ -1,8 +1,9 @@
 // DATE_INPUT over the three date orders: what is valid, what an invalid entry
 // hands back, and how each ending key is reported.
+#include "ui/date_input.hpp"
+
 #include <string>
 
-#include "ui/date_input.hpp"
 #include "ui/screen_primitives.hpp"
 #include "ui_fixture.hpp"
 
@@ -77,7 +78,8 @@ TEST_F(DateInputTest, ValidatesInTheOrderOfTheFormat) {
       {"given date's last digit typed", mdy, "06/15/24", typed("5"), 0, "06/15/25"},
       {"other extended keys end and check", mdy, "", typed("0615") + Keys{k::kPgDn, k::kEnter}, 1, "06/15"},
       {"PgDn after a valid date", mdy, "06/15/24", Keys{k::kPgDn}, 0, "06/15/24"},
-      {"Tab is refused, not an ending key", mdy, "", typed("12") + Keys{k::kTab} + typed("3194"), 0, "12/31/94"},
+      {"Tab is refused, not an ending key", mdy, "", typed("12") + Keys{k::kTab} + typed("3194"), 0,
+       "12/31/94"},
       // Esc, F1, F10 and Up are not checked.
       {"Esc", mdy, "", typed("13") + Keys{k::kEsc}, -27, "13/  /  "},
       {"F1", mdy, "", typed("13") + Keys{k::function_key(1)}, -59, "13/  /  "},

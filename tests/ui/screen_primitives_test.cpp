@@ -1,7 +1,8 @@
 // Boxes, placed texts, sounds and the standard notices, read back from the screen.
+#include "ui/screen_primitives.hpp"
+
 #include <string>
 
-#include "ui/screen_primitives.hpp"
 #include "ui_fixture.hpp"
 
 namespace zam::ui::testing {
@@ -46,8 +47,10 @@ TEST_F(UiTest, BoxInnerColumnsSplitBetweenFrameAndFillAttributes) {
 
 TEST_F(UiTest, FlatBoxDrawsOnlyTopAndBottomLines) {
   QOX_BOX(5, 10, 6, 20, kAttrFrame, kAttrNormal);
-  EXPECT_EQ(HeadlessBackend::text_at(5, 10, 10), "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557");
-  EXPECT_EQ(HeadlessBackend::text_at(6, 10, 10), "\u255A\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u255D");
+  EXPECT_EQ(HeadlessBackend::text_at(5, 10, 10),
+            "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557");
+  EXPECT_EQ(HeadlessBackend::text_at(6, 10, 10),
+            "\u255A\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u255D");
   EXPECT_EQ(HeadlessBackend::attr_at(5, 15), kAttrFrame);
   EXPECT_EQ(HeadlessBackend::attr_at(7, 15), 7);
 }

@@ -28,7 +28,8 @@ class RecordingBackend : public headless::HeadlessBackend {
   // The bytes of `length` cells of one row as frame `frame` showed them.
   std::string shown(std::size_t frame, int row, int column, int length) const {
     std::string text;
-    for (int col = column; col < column + length; ++col) text.push_back(static_cast<char>(frames.at(frame).at(row, col).ch));
+    for (int col = column; col < column + length; ++col)
+      text.push_back(static_cast<char>(frames.at(frame).at(row, col).ch));
     return text;
   }
   std::vector<platform::Cursor> cursors;
@@ -69,7 +70,9 @@ inline Keys operator+(Keys a, const Keys& b) {
   return a;
 }
 
-inline platform::Key ctrl(char letter) { return platform::keys::ctrl_key(letter); }
+inline platform::Key ctrl(char letter) {
+  return platform::keys::ctrl_key(letter);
+}
 
 inline std::vector<platform::Cell> snapshot() {
   const auto& cells = platform::screen().cells;

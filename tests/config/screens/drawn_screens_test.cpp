@@ -272,10 +272,10 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DrawnScreenTest,
-                         ::testing::Values(numeric_case(), long_numeric_case(), key_text_case(), long_key_text_case(),
-                                           page_header_case(), page_footer_case(), sale_category_case(),
-                                           terms_case(), erase_data_case(), erase_choice_case(),
-                                           erase_confirm_case()),
+                         ::testing::Values(numeric_case(), long_numeric_case(), key_text_case(),
+                                           long_key_text_case(), page_header_case(), page_footer_case(),
+                                           sale_category_case(), terms_case(), erase_data_case(),
+                                           erase_choice_case(), erase_confirm_case()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
