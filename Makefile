@@ -30,7 +30,7 @@ clang: deps
 NO_CLOCK := $(shell command -v setpriv >/dev/null 2>&1 && echo setpriv --bounding-set=-sys_time --inh-caps=-sys_time)
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-test: test-build clang
+test: format-check test-build clang
 	@cd build-asan && $(SANITIZER_ENV) $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 	@cd build-clang && $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -58,7 +58,7 @@ deb: deps
 format:
 	@scripts/format-sources --fix
 
-format-check:
+format-check: deps
 	@scripts/format-sources --check
 
 clean:
