@@ -47,7 +47,7 @@ e2e_pass() {
 
 e2e_cleanup() {
   if [ -n "$E2E_SOCKET" ]; then tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; fi
-  if [ -n "$E2E_PKG" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_PKG" "$E2E_PKG.status"; fi
+  if [ -n "$E2E_PKG" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_PKG" "$E2E_PKG.status" "$E2E_PKG.tmux.conf"; fi
 }
 
 # Checks the tools and binaries, makes the package directory $E2E_PKG with
@@ -90,12 +90,21 @@ e2e_stub() {
 # screen can be read; the exit status is written to a file by the shell that
 # runs the command (tmux itself is slow to learn it when it is busy).
 e2e_start() {
-  local command="$*"
+  local command="$*" tries
   rm -f "$E2E_PKG.status"
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$E2E_PKG" \
-    "$command; echo \$? > '$E2E_PKG.status'" || e2e_fail "tmux could not start: $command"
-  tmux -L "$E2E_SOCKET" set-option -t e2e remain-on-exit on >/dev/null
-  tmux -L "$E2E_SOCKET" set-option -t e2e status off >/dev/null
+  # The options come from the server's own configuration, so they hold from
+  # the first moment: a command that ends at once still leaves its pane.
+  printf 'set -g remain-on-exit on\nset -g status off\n' > "$E2E_PKG.tmux.conf"
+  # A server of the same socket that is still shutting down (after a
+  # kill-server between two runs) can refuse the first attempt: try again.
+  for tries in 1 2 3 4 5; do
+    tmux -L "$E2E_SOCKET" -f "$E2E_PKG.tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$E2E_PKG" \
+      "$command; echo \$? > '$E2E_PKG.status'" 2>/dev/null && break
+    [ "$tries" -eq 5 ] && e2e_fail "tmux could not start: $command"
+    sleep 0.2
+  done
+  tmux -L "$E2E_SOCKET" set-option -t e2e remain-on-exit on >/dev/null 2>&1 || true
+  tmux -L "$E2E_SOCKET" set-option -t e2e status off >/dev/null 2>&1 || true
   tmux -L "$E2E_SOCKET" resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
 }
 
