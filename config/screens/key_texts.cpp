@@ -26,19 +26,13 @@ constexpr std::array<std::string_view, kLines> kLabels = {
     "ALT+ F5: ", "ALT+ F6: ", "ALT+ F7: ", "ALT+ F8: ", "ALT+ F9: ", "ALT+F10: ",
 };
 
-constexpr std::array<FormField, kLines> kFields = [] {
-  std::array<FormField, kLines> fields{};
-  for (int i = 0; i < kLines; ++i) {
-    fields[static_cast<std::size_t>(i)] = {.setting = ALT_KEY_TEXT_1 + i,
-                                           .row = kFirstRow + i,
-                                           .column = kTextColumn,
-                                           .width = kTextWidth,
-                                           .allowed_classes = kAllowEverything,
-                                           .attribute = ui::kAttrField,
-                                           .correct = trim_trailing_blanks};
-  }
-  return fields;
-}();
+constexpr std::array<FormField, kLines> kFields =
+    text_column<kLines>({.setting_of = [](int line) { return ALT_KEY_TEXT_1 + line; },
+                         .first_row = kFirstRow,
+                         .column = kTextColumn,
+                         .width = kTextWidth,
+                         .attribute = ui::kAttrField,
+                         .correct = trim_trailing_blanks});
 
 // F1 and F10 leave with the text as edited, before its trailing blanks go;
 // a line left otherwise is shown again over a fresh row of hyphens.

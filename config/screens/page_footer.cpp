@@ -16,19 +16,13 @@ namespace {
 constexpr int kLines = 6;
 constexpr int kWidth = 66;
 
-constexpr std::array<FormField, kLines> kFields = [] {
-  std::array<FormField, kLines> fields{};
-  for (int i = 0; i < kLines; ++i) {
-    const int setting = FOOTER_LINE_1 + i;
-    fields[static_cast<std::size_t>(i)] = {.setting = setting,
-                                           .row = setting - 30,
-                                           .column = 12,
-                                           .width = kWidth,
-                                           .allowed_classes = kAllowEverything,
-                                           .attribute = ui::kAttrNormal};
-  }
-  return fields;
-}();
+// Setting n on row n - 30.
+constexpr std::array<FormField, kLines> kFields =
+    text_column<kLines>({.setting_of = [](int line) { return FOOTER_LINE_1 + line; },
+                         .first_row = FOOTER_LINE_1 - 30,
+                         .column = 12,
+                         .width = kWidth,
+                         .attribute = ui::kAttrNormal});
 
 // Unlike the header screen, PgUp moves on here like any other key, and a
 // line is not drawn again once left.

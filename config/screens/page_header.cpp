@@ -16,19 +16,13 @@ namespace {
 constexpr int kLines = 6;
 constexpr int kHintAttribute = 23;  // grey on blue
 
-constexpr std::array<FormField, kLines> kFields = [] {
-  std::array<FormField, kLines> fields{};
-  for (int i = 0; i < kLines; ++i) {
-    const int setting = HEADING_LINE_1 + i;
-    fields[static_cast<std::size_t>(i)] = {.setting = setting,
-                                           .row = setting - 24,
-                                           .column = 2,
-                                           .width = 78,
-                                           .allowed_classes = kAllowEverything,
-                                           .attribute = ui::kAttrField};
-  }
-  return fields;
-}();
+// Setting n on row n - 24.
+constexpr std::array<FormField, kLines> kFields =
+    text_column<kLines>({.setting_of = [](int line) { return HEADING_LINE_1 + line; },
+                         .first_row = HEADING_LINE_1 - 24,
+                         .column = 2,
+                         .width = 78,
+                         .attribute = ui::kAttrField});
 
 // PgUp goes back a line like Up; each line is shown again over grey hyphens.
 constexpr FormOptions kOptions{

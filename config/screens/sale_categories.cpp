@@ -22,19 +22,13 @@ constexpr int category_setting(int i) {
   return i < kCategories ? SALE_CATEGORY_1 + i - 1 : SALE_CATEGORY_12;
 }
 
-constexpr std::array<FormField, kCategories> kFields = [] {
-  std::array<FormField, kCategories> fields{};
-  for (int i = 1; i <= kCategories; ++i) {
-    fields[static_cast<std::size_t>(i - 1)] = {.setting = category_setting(i),
-                                               .row = i + 7,
-                                               .column = kNameColumn,
-                                               .width = kNameWidth,
-                                               .allowed_classes = kAllowEverything,
-                                               .attribute = ui::kAttrField,
-                                               .correct = trim_trailing_blanks};
-  }
-  return fields;
-}();
+constexpr std::array<FormField, kCategories> kFields =
+    text_column<kCategories>({.setting_of = [](int line) { return category_setting(line + 1); },
+                              .first_row = 8,
+                              .column = kNameColumn,
+                              .width = kNameWidth,
+                              .attribute = ui::kAttrField,
+                              .correct = trim_trailing_blanks});
 
 // F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
 // their scan code.

@@ -116,6 +116,33 @@ void SHOW_FORM_FIELD(const FormField& field, const FormOptions& options);
 
 // Corrections the forms share.
 void trim_trailing_blanks(std::string& value);
+
+// A column of N text lines on consecutive rows, any characters allowed: line i
+// (from 0) edits setting `setting_of(i)` at row `first_row + i`.
+struct TextColumn {
+  int (*setting_of)(int line) = nullptr;
+  int first_row = 0;
+  int column = 0;
+  int width = 0;
+  int attribute = 0;
+  Correction correct = nullptr;
+};
+
+template <std::size_t N>
+constexpr std::array<FormField, N> text_column(const TextColumn& layout) {
+  std::array<FormField, N> fields{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const int line = static_cast<int>(i);
+    fields[i] = {.setting = layout.setting_of(line),
+                 .row = layout.first_row + line,
+                 .column = layout.column,
+                 .width = layout.width,
+                 .allowed_classes = kAllowEverything,
+                 .attribute = layout.attribute,
+                 .correct = layout.correct};
+  }
+  return fields;
+}
 void trim_blanks(std::string& value);  // both ends
 
 }  // namespace zam::config

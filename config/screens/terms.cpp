@@ -19,19 +19,13 @@ constexpr int kTerms = 10;
 constexpr int kTermWidth = 25;
 constexpr int kTermColumn = 46;
 
-constexpr std::array<FormField, kTerms> kFields = [] {
-  std::array<FormField, kTerms> fields{};
-  for (int i = 1; i <= kTerms; ++i) {
-    fields[static_cast<std::size_t>(i - 1)] = {.setting = TERMS_1 + i - 1,
-                                               .row = i + 7,
-                                               .column = kTermColumn,
-                                               .width = kTermWidth,
-                                               .allowed_classes = kAllowEverything,
-                                               .attribute = ui::kAttrField,
-                                               .correct = trim_trailing_blanks};
-  }
-  return fields;
-}();
+constexpr std::array<FormField, kTerms> kFields =
+    text_column<kTerms>({.setting_of = [](int line) { return TERMS_1 + line; },
+                         .first_row = 8,
+                         .column = kTermColumn,
+                         .width = kTermWidth,
+                         .attribute = ui::kAttrField,
+                         .correct = trim_trailing_blanks});
 
 // F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
 // their scan code.
