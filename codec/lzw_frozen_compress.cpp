@@ -87,16 +87,14 @@ FrozenCompressor::~FrozenCompressor() = default;
 
 bool FrozenCompressor::prepare() {
   if (team_) return true;
-  try {
-    team_ = std::make_unique<Team>(threads_ - 1);
-  } catch (...) {
-    return false;
-  }
-  if (team_->size() < 2) return false;
+  team_ = start_team(threads_);
+  if (!team_) return false;
   chunks_.reset(new (std::nothrow) FrozenChunk[kMaxParts]);
   codes_.reset(new (std::nothrow) std::uint16_t[kMaxParts * capacity_]);
   heads_.reset(new (std::nothrow) std::uint64_t[kMaxParts * head_words(overlap_)]);
-  return chunks_ && codes_ && heads_;
+  if (chunks_ && codes_ && heads_) return true;
+  team_.reset();  // no half-prepared state: the next call tries again
+  return false;
 }
 
 void FrozenCompressor::work(void* context, unsigned part) {

@@ -73,16 +73,14 @@ FrozenDecompressor::~FrozenDecompressor() = default;
 
 bool FrozenDecompressor::prepare() {
   if (team_) return true;
-  try {
-    team_ = std::make_unique<Team>(threads_ - 1);
-  } catch (...) {
-    return false;
-  }
-  if (team_->size() < 2) return false;
+  team_ = start_team(threads_);
+  if (!team_) return false;
   pieces_.reset(new (std::nothrow) FrozenPiece[team_->size()]);
   scratch_.reset(new (std::nothrow) std::uint8_t[team_->size() * kScratch]);
   area_.reset(new (std::nothrow) std::uint8_t[kOutputRoom + LzwDecompressWork::kSlack]);
-  return pieces_ && scratch_ && area_;
+  if (pieces_ && scratch_ && area_) return true;
+  team_.reset();  // no half-prepared state: the next call tries again
+  return false;
 }
 
 std::size_t FrozenDecompressor::round(const LzwString* strings, const std::uint8_t* input, std::size_t fill,

@@ -62,4 +62,16 @@ void Team::serve(unsigned part) {
   }
 }
 
+std::unique_ptr<Team> start_team(unsigned threads) {
+  if (threads < 2) return nullptr;
+  std::unique_ptr<Team> team;
+  try {
+    team = std::make_unique<Team>(threads - 1);
+  } catch (...) {
+    return nullptr;
+  }
+  if (team->size() < 2) return nullptr;
+  return team;
+}
+
 }  // namespace zam::codec::detail

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,5 +42,10 @@ class Team {
   void* context_ = nullptr;
   bool stopping_ = false;
 };
+
+// A team of `threads` threads in all, the caller's among them: null when it
+// cannot be had or fewer than two threads would run (the caller then works
+// alone).
+std::unique_ptr<Team> start_team(unsigned threads);
 
 }  // namespace zam::codec::detail
