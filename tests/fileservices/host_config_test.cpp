@@ -2,15 +2,12 @@
 // once-per-run reading of ./HOST.CNF.
 #include <sys/stat.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "tests/fileservices/fixture.hpp"
+#include "tests/support/pipe_rescue.hpp"
 
 namespace zam::platform {
 namespace {
@@ -213,27 +210,10 @@ TEST_F(HostConfigFile, EscDelayFromTheEnvironmentOverridesTheFile) {
 // the pipe's other end after a few seconds so the test fails instead of hanging.
 TEST_F(HostConfigFile, APipeOrDirectoryInItsPlaceIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((dir_ / "HOST.CNF").c_str(), 0600), 0);
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  bool rescued = false;
-  std::thread rescue([&] {
-    std::unique_lock lock(mutex);
-    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
-    rescued = true;
-    lock.unlock();
-    const int fd = ::open((dir_ / "HOST.CNF").c_str(), O_WRONLY);
-    if (fd >= 0) ::close(fd);
-  });
+  zam::testing::PipeRescue rescue((dir_ / "HOST.CNF").string());
   reload_host_config();
   const HostConfig config = host_config();
-  {
-    std::lock_guard lock(mutex);
-    finished = true;
-  }
-  done.notify_all();
-  rescue.join();
-  EXPECT_FALSE(rescued) << "HOST.CNF as a pipe held the program up";
+  EXPECT_FALSE(rescue.rescued()) << "HOST.CNF as a pipe held the program up";
   EXPECT_EQ(config.sound, SoundMode::kAuto);
   EXPECT_EQ(config.source, "");
   EXPECT_TRUE(has_warning(config, "HOST.CNF is not a regular file"));

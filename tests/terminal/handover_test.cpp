@@ -6,12 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "tests/support/pipe_rescue.hpp"
 
 namespace zam::terminal {
 namespace {
@@ -82,26 +80,9 @@ TEST(Handover, OnlyAProgramCarryingTheMarkerIsOurs) {
   EXPECT_FALSE(carries_handover_marker(dir));
 
   ASSERT_EQ(mkfifo(pipe.c_str(), 0700), 0);
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  bool rescued = false;
-  std::thread rescue([&] {
-    std::unique_lock lock(mutex);
-    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
-    rescued = true;
-    lock.unlock();
-    const int fd = open(pipe.c_str(), O_WRONLY);
-    if (fd >= 0) close(fd);
-  });
+  zam::testing::PipeRescue rescue(pipe);
   EXPECT_FALSE(carries_handover_marker(pipe));
-  {
-    std::lock_guard lock(mutex);
-    finished = true;
-  }
-  done.notify_all();
-  rescue.join();
-  EXPECT_FALSE(rescued) << "the check waited on a pipe";
+  EXPECT_FALSE(rescue.rescued()) << "the check waited on a pipe";
   unlink(pipe.c_str());
   unlink(script.c_str());
   rmdir(dir);
