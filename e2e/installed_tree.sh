@@ -36,6 +36,19 @@ env -u ZAM_BIN "$prefix/bin/zam-setup" "$pkg" || e2e_fail "zam-setup failed the 
 cmp -s "$pkg/HOST.CNF" "$E2E_PKG/host.kept" || e2e_fail "zam-setup rewrote HOST.CNF"
 [ "$(cat "$pkg/INVNTORY.DAT")" = $'KEEP\r' ] || e2e_fail "zam-setup touched INVNTORY.DAT"
 
+# Something not ours in ZAM.EXE's place (a pipe, a link to a device) is left
+# alone and never read; no work file stays behind.
+other="$E2E_PKG/other"
+mkdir "$other"
+mkfifo "$other/ZAM.EXE"
+timeout 10 env -u ZAM_BIN "$prefix/bin/zam-setup" "$other" 2>/dev/null || e2e_fail "zam-setup hung or failed on a pipe as ZAM.EXE"
+[ -p "$other/ZAM.EXE" ] || e2e_fail "zam-setup replaced a pipe named ZAM.EXE"
+rm "$other/ZAM.EXE"
+ln -s /dev/zero "$other/ZAM.EXE"
+timeout 10 env -u ZAM_BIN "$prefix/bin/zam-setup" "$other" 2>/dev/null || e2e_fail "zam-setup hung or failed on a link to a device"
+[ "$(readlink "$other/ZAM.EXE")" = /dev/zero ] || e2e_fail "zam-setup replaced a link to a device"
+[ -z "$(find "$other" -name '*.new')" ] || e2e_fail "zam-setup left a work file behind"
+
 E2E_PKG=$pkg
 e2e_start ./CNFZAM10.EXE
 e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
