@@ -66,7 +66,7 @@ int main() {
   zam::platform::set_host_config(
       zam::platform::parse_host_config("SOUND = OFF\nDRIVE_D = " + drive.string() + "\n", package.string()));
 
-  for (const std::size_t megabytes : {1, 16, 64}) {
+  for (const std::size_t megabytes : {std::size_t{1}, std::size_t{16}, std::size_t{64}}) {
     const std::size_t bytes = megabytes << 20;
     const std::string data = records(bytes);
     std::ofstream("DATA.FIL", std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));

@@ -24,11 +24,12 @@ inline constexpr std::size_t kBufferSlack = 16;
 // The block buffers of a run, obtained once at its start: the input's no
 // larger than the input, when its size is known.
 struct RunBuffers {
-  RunBuffers(std::size_t input_block, std::size_t output_block, std::uint64_t input_size)
-      : input_block(input_size < input_block ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
-                                             : input_block),
-        output_block(output_block) {
-    input.reset(new (std::nothrow) std::uint8_t[this->input_block]);
+  RunBuffers(std::size_t input_capacity, std::size_t output_capacity, std::uint64_t input_size)
+      : input_block(input_size < input_capacity
+                        ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
+                        : input_capacity),
+        output_block(output_capacity) {
+    input.reset(new (std::nothrow) std::uint8_t[input_block]);
     output.reset(new (std::nothrow) std::uint8_t[output_block + kBufferSlack]);
   }
   bool ok() const { return input != nullptr && output != nullptr; }

@@ -88,8 +88,8 @@ std::string printable(std::string_view text) {
   };
   for (std::size_t i = 0; i < text.size() && i < kMaxShown; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    const auto previous = i > 0 ? static_cast<unsigned char>(text[i - 1]) : 0;
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const unsigned char previous = i > 0 ? static_cast<unsigned char>(text[i - 1]) : 0;
     if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
       escape(byte);
       escape(next);
