@@ -25,9 +25,8 @@ inline constexpr std::size_t kBufferSlack = 16;
 // larger than the input, when its size is known.
 struct RunBuffers {
   RunBuffers(std::size_t input_capacity, std::size_t output_capacity, std::uint64_t input_size)
-      : input_block(input_size < input_capacity
-                        ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
-                        : input_capacity),
+      : input_block(input_size < input_capacity ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
+                                                : input_capacity),
         output_block(output_capacity) {
     input.reset(new (std::nothrow) std::uint8_t[input_block]);
     output.reset(new (std::nothrow) std::uint8_t[output_block + kBufferSlack]);
