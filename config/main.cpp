@@ -6,9 +6,17 @@
 
 #include "config/main_module.hpp"
 #include "config/startup.hpp"
+#include "fileservices/package_lock.hpp"
 #include "platform/terminal/terminal_backend.hpp"
 
 int main() {
+  // One program at a time on a package: a second one is refused before it
+  // takes the terminal.
+  if (const auto lock = zam::files::take_package_lock(".", "CNFZAM10");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "CNFZAM10: %s\n", lock.message.c_str());
+    return 1;
+  }
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {
     std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);

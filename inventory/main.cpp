@@ -3,10 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "fileservices/package_lock.hpp"
 #include "inventory/startup.hpp"
 #include "platform/terminal/terminal_backend.hpp"
 
 int main() {
+  // One program at a time on a package: a second one is refused before it
+  // takes the terminal.
+  if (const auto lock = zam::files::take_package_lock(".", "ZAMTWO");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "ZAMTWO: %s\n", lock.message.c_str());
+    return 1;
+  }
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {
     std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);
