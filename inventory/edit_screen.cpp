@@ -79,6 +79,21 @@ void draw_markup(float markup, int row) {
   if (std::isfinite(markup)) draw_clipped(numform(kPictureMarkup, markup), row, kColumnMarkup, kMarkupWidth);
 }
 
+// A price cell as the page draws it: the value, or the template's hyphens for 0.
+void draw_amount_cell(std::int32_t cents, int row, int column) {
+  if (cents > 0)
+    draw_amount(cents, row, column);
+  else
+    ui::QOX_DISP_AT(std::string(kAmountWidth, '-'), row, column, ui::kAttrGrey, 0);
+}
+
+void draw_markup_cell(float markup, int row) {
+  if (markup > 0.0f)
+    draw_markup(markup, row);
+  else
+    ui::QOX_DISP_AT(std::string(kMarkupWidth, '-'), row, kColumnMarkup, ui::kAttrGrey, 0);
+}
+
 std::string trimmed(std::string_view text) {
   return std::string(text::without_blanks_around(text));
 }
@@ -160,8 +175,16 @@ class ItemLineWalk {
   }
 
  private:
+  // The three prices of a line, which must agree with each other.
+  struct Prices {
+    std::int32_t wholesale = 0;
+    float markup = 0.0f;
+    std::int32_t retail = 0;
+  };
+
   int line_ = 1;
   bool retail_due_ = false;  // wholesale or markup changed since the retail price was worked out
+  Prices settled_;           // the line's prices when they last agreed: on coming to them, or as worked out
 
   INVENTORY_ITEM& item() { return inventory_item(line_); }
   int row() const { return row_of_line(line_); }
@@ -196,12 +219,31 @@ class ItemLineWalk {
     }
   }
 
+  Prices prices() { return {item().WHOLESALE, item().MARKUP, item().RETAIL}; }
+
   // Brings the retail price up to date with a wholesale price or markup that
-  // changed, when the line is left before the retail step. A price too long
-  // for its field keeps the user on the markup, as the retail step does.
+  // changed, when the prices are left before the retail step (Up to the
+  // description, or Esc, F1 or F10 out of the screen). The key leaves all the
+  // same: where the retail price would be too long for its field, the prices
+  // go back as they last agreed (with the refusal sound), so no line keeps a
+  // retail price that does not follow from its wholesale price and markup.
   Step settle_retail(Step next) {
     if (!retail_due_) return next;
-    return retail() == Step::kMarkup ? Step::kMarkup : next;
+    retail_due_ = false;
+    const double retail = RETAIL_PRICE(item().WHOLESALE, item().MARKUP);
+    if (picture(kPictureEditAmount, retail).size() <= kRetailTextLimit) {
+      item().RETAIL = cents_from_amount(retail);
+      draw_amount(item().RETAIL, row(), kColumnRetail);
+      return next;
+    }
+    ui::SOUND_INVALID();
+    item().WHOLESALE = settled_.wholesale;
+    item().MARKUP = settled_.markup;
+    item().RETAIL = settled_.retail;
+    draw_amount_cell(item().WHOLESALE, row(), kColumnWholesale);
+    draw_markup_cell(item().MARKUP, row());
+    draw_amount_cell(item().RETAIL, row(), kColumnRetail);
+    return next;
   }
 
   // Where a number field's ending key leads: Up to the field before, Esc, F1
@@ -271,6 +313,7 @@ class ItemLineWalk {
           move_to(line_ + kLinesPerPage, true);
         return Step::kDescription;
       default:
+        settled_ = prices();
         return Step::kWholesale;
     }
   }
@@ -320,6 +363,7 @@ class ItemLineWalk {
     }
     item().RETAIL = cents_from_amount(retail);
     retail_due_ = false;
+    settled_ = prices();
     draw_amount(item().RETAIL, row(), kColumnRetail);
     return Step::kCategory;
   }
