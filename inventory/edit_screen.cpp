@@ -130,18 +130,35 @@ bool leaves_screen(int exit_key) {
   return exit_key == kExitItemEsc || exit_key == ui::kExitF1 || exit_key == ui::kExitF10;
 }
 
-// A number field of a line: where it stands, what may be typed into it and the
-// largest value it takes.
+// A number field of a line: where it stands, what may be typed into it, the
+// largest value it takes, and what the footer says it takes once a value has
+// been refused.
 struct NumberField {
   int width;
   int column;
   int mask;
   double limit;
+  std::string_view range;
 };
 
-constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit};
-constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit};
-constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit};
+constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit,
+                                      "0.00 to 99999.99"};
+constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit,
+                                   "0.00 to 9.99: 0.50 adds half"};
+constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit,
+                                     "1 to 10, or 0 for none"};
+
+// The part of the footer that holds the line's hint: the Alt+I and Alt+D keys
+// while the description is edited, blanks while the prices are, and a number
+// field's range after a refusal there.
+constexpr int kHintWidth = 35;
+
+void show_footer_hint(std::string_view text) {
+  std::string hint(static_cast<std::size_t>(kHintWidth), ' ');
+  const std::size_t length = std::min(text.size(), hint.size());
+  hint.replace((hint.size() - length) / 2, length, text.substr(0, length));
+  ui::QOX_DISP_AT(hint, 25, kColumnHint, ui::kAttrReverse, 0);
+}
 
 // Prices below zero are refused like prices above the limit: the list and
 // its printout show and total only positive amounts.
@@ -203,20 +220,30 @@ class ItemLineWalk {
   };
 
   // The field edited until it is left as shown or holds a number, whole, that
-  // the field takes; every refusal sounds and leaves the typed text in the
-  // field to be corrected.
+  // the field takes; every refusal sounds, says the field's range in the
+  // footer and leaves the typed text in the field to be corrected. The footer
+  // is blank again once the field is left.
   NumberEntry edit_number(const NumberField& field, std::string text) {
     // The text as the field shows it and gives it back untouched.
     std::string shown(text::without_trailing_blanks(text));
     if (shown.size() > static_cast<std::size_t>(field.width))
       shown.resize(static_cast<std::size_t>(field.width));
+    bool refused = false;
+    NumberEntry entry;
     for (;;) {
       ITEM_FIELD_INPUT(text, field.width, row(), field.column, field.mask, ui::kAttrField);
-      if (text == shown) return {};
+      if (text == shown) break;
       const NumberReading reading = read_number(text);
-      if (reading.whole && acceptable(reading.value, field.limit)) return {reading.value, true};
+      if (reading.whole && acceptable(reading.value, field.limit)) {
+        entry = {reading.value, true};
+        break;
+      }
       ui::SOUND_INVALID();
+      show_footer_hint(field.range);
+      refused = true;
     }
+    if (refused) show_footer_hint({});
+    return entry;
   }
 
   Prices prices() { return {item().WHOLESALE, item().MARKUP, item().RETAIL}; }
@@ -319,7 +346,7 @@ class ItemLineWalk {
   }
 
   Step wholesale() {
-    ui::QOX_DISP_AT(std::string(35, ' '), 25, kColumnHint, ui::kAttrReverse, 0);
+    show_footer_hint({});
     const std::int32_t cents = item().WHOLESALE;
     ui::QOX_DISP_AT(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
     const NumberEntry entry =

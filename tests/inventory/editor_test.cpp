@@ -212,6 +212,46 @@ INSTANTIATE_TEST_SUITE_P(Limits, ValueLimitTest,
                                            LimitCase{"MarkupWithPercentSign", 1, "2%", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A refused value says in the footer what the field takes, until the field
+// is left; before any refusal that part of the footer is blank.
+TEST_F(EditScreenTest, ARefusedValueShowsTheFieldsRangeInTheFooter) {
+  struct Case {
+    int field;  // 0 wholesale, 1 markup, 2 category
+    const char* typed;
+    const char* hint;
+  };
+  const Case cases[] = {{0, "100000", "0.00 to 99999.99"},
+                        {0, "1,5", "0.00 to 99999.99"},
+                        {1, "60", "0.00 to 9.99: 0.50 adds half"},
+                        {2, "11", "1 to 10, or 0 for none"}};
+  const std::string blank(35, ' ');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    reset_inventory();
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    EXPECT_EQ(text_at(25, 25, 35), blank);  // typed, not yet refused
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    press(keys::kEnter);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    const std::string hint = c.hint;
+    const std::string centred = std::string((35 - hint.size()) / 2, ' ') + hint;
+    EXPECT_EQ(text_at(25, 25, 35), centred + std::string(35 - centred.size(), ' '));
+    EXPECT_EQ(attr_at(25, 25 + static_cast<int>(centred.size()) - 1), 112);
+    // Corrected: the next field has the blank footer again.
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    press(keys::kEnter);
+    press(keys::kBackspace, static_cast<int>(std::string(c.typed).size()));
+    type("1");
+    press(keys::kEnter);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    EXPECT_EQ(text_at(25, 25, 35), c.field == 2 ? "INSERT: Alt+I     DELETE: Alt+D    " : blank);
+  }
+}
+
 TEST_F(EditScreenTest, AFullWholesaleFieldRefusesMoreDigits) {
   inventory_item(1).WHOLESALE = 1234567;  // 12345.67: eight positions with the blanks
   press(keys::kEnter);
