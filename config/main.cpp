@@ -9,6 +9,7 @@
 #include "config/main_module.hpp"
 #include "config/startup.hpp"
 #include "fileservices/package_directory.hpp"
+#include "fileservices/package_lock.hpp"
 #include "platform/terminal/terminal_backend.hpp"
 
 namespace {
@@ -66,6 +67,13 @@ int main(int argc, char** argv) {
   if (!zam::files::is_package_directory()) {
     std::fprintf(stderr, "CNFZAM10: %s\n", zam::files::kNotAPackageDirectory);
     return kExitUsage;
+  }
+  // One program at a time on a package: a second one is refused before it
+  // takes the terminal.
+  if (const auto lock = zam::files::take_package_lock(".", "CNFZAM10");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "CNFZAM10: %s\n", lock.message.c_str());
+    return 1;
   }
 
   zam::terminal::TerminalBackend terminal;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fileservices/package_directory.hpp"
+#include "fileservices/package_lock.hpp"
 #include "inventory/startup.hpp"
 #include "platform/terminal/terminal_backend.hpp"
 
@@ -61,6 +62,13 @@ int main(int argc, char** argv) {
   if (!zam::files::is_package_directory()) {
     std::fprintf(stderr, "ZAMTWO: %s\n", zam::files::kNotAPackageDirectory);
     return kExitUsage;
+  }
+  // One program at a time on a package: a second one is refused before it
+  // takes the terminal.
+  if (const auto lock = zam::files::take_package_lock(".", "ZAMTWO");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "ZAMTWO: %s\n", lock.message.c_str());
+    return 1;
   }
 
   zam::terminal::TerminalBackend terminal;

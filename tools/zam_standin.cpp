@@ -26,6 +26,7 @@
 #include "fileservices/file_services.hpp"
 #include "fileservices/package_directory.hpp"
 #include "fileservices/package_files.hpp"
+#include "fileservices/package_lock.hpp"
 #include "fileservices/text_file.hpp"
 
 #ifndef ZAM_VERSION
@@ -41,6 +42,7 @@ extern const char kStandinMarker[];
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitInUse = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitQuit = 3;  // left with Ctrl+\, as the other programs are
 
@@ -142,8 +144,11 @@ std::string run_and_wait(std::string_view name) {
   if (::pipe2(report, O_CLOEXEC) != 0)
     return "cannot start " + std::string(name) + ": " + std::strerror(errno);
   std::fflush(stdout);
+  // The child holds the package with us: it adopts the lock it inherits.
+  zam::files::pass_package_lock_on();
   const pid_t child = ::fork();
   if (child < 0) {
+    zam::files::keep_package_lock();
     ::close(report[0]);
     ::close(report[1]);
     return "cannot start " + std::string(name) + ": " + std::strerror(errno);
@@ -157,6 +162,7 @@ std::string run_and_wait(std::string_view name) {
     ::_exit(127);
   }
   ::close(report[1]);
+  zam::files::keep_package_lock();
   // While the child has the terminal, its keys are its own.
   struct sigaction ignore {};
   struct sigaction old_int {};
@@ -233,8 +239,11 @@ std::string start_configuration() {
   const std::string path = "./" + std::string(zam::files::kCnfzam10Exe);
   std::fflush(stdout);
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  zam::files::pass_package_lock_on();
   ::execv(path.c_str(), argv);
-  return "cannot start " + std::string(zam::files::kCnfzam10Exe) + ": " + std::strerror(errno);
+  const int error = errno;
+  zam::files::keep_package_lock();
+  return "cannot start " + std::string(zam::files::kCnfzam10Exe) + ": " + std::strerror(error);
 }
 
 // Choice 2: a COMPRESS FILE request; a sample DATA.FIL is offered when there is none.
@@ -293,6 +302,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   go_to_package(argv[0]);
+  // One program at a time on a package, the main program too.
+  if (const auto lock = zam::files::take_package_lock(".", "ZAM.EXE");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "ZAM.EXE: %s\n", lock.message.c_str());
+    return kExitInUse;
+  }
   ordinary_terminal();
   install_signal_handlers();
   enter_screen();
