@@ -62,6 +62,30 @@ e2e_has_text "stand-in for ZAM.EXE" || e2e_fail "not the stand-in"
 e2e_has_text "Settings taken over from ZAM.CNF at" || e2e_fail "the installed stand-in took no settings over"
 e2e_expect_file ZAM.CNF
 cmp -s "$pkg/ZAM.CNF" "$pkg/DYN.CNF" || e2e_fail "DYN.CNF is not the copy of ZAM.CNF"
+# Round trip with the installed programs: a header line survives the stand-in.
+e2e_keys -l 1
+e2e_keys Enter
+e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
+e2e_keys -l 8
+e2e_keys Enter
+e2e_wait_text "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE"
+e2e_keys -l " INSTALLED"
+e2e_keys F10
+e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
+e2e_keys F10
+e2e_wait_text "Settings taken over from ZAM.CNF at"
+grep -q " INSTALLED" "$pkg/DYN.CNF" || e2e_fail "the header line was not taken over"
+e2e_keys -l 1
+e2e_keys Enter
+e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
+e2e_keys -l 8
+e2e_keys Enter
+e2e_wait_text " INSTALLED"
+e2e_keys F10
+e2e_wait_text "Enter The 'NUMBER' Of Your Selection:"
+e2e_keys F10
+e2e_wait_text "Your choice:"
+grep -q " INSTALLED" "$pkg/ZAM.CNF" || e2e_fail "the second F10 lost the header line"
 e2e_keys -l 4
 e2e_keys Enter
 e2e_wait_exit

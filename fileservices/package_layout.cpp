@@ -167,16 +167,22 @@ PlaceResult place_link(const std::string& dir, std::string_view name, const std:
     error = ::symlink(target.c_str(), work.c_str()) == 0 ? 0 : errno;
   }
   if (error != 0) return failed(error);
+  const int slot = detail::signal_track_temp(work, path);
+  const auto drop = [&] {
+    ::unlink(work.c_str());
+    detail::signal_forget(slot);
+  };
   // Only a link is replaced: something else that took the name meanwhile stays.
   if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
-    ::unlink(work.c_str());
+    drop();
     return {Placed::kNotOurs, 0};
   }
   if (detail::counted_renameat2(work.c_str(), path.c_str(), 0) != 0) {
     error = errno;
-    ::unlink(work.c_str());
+    drop();
     return failed(error);
   }
+  detail::signal_forget(slot);
   detail::sync_parent_directory(path);
   return {Placed::kLinked, 0};
 }

@@ -50,7 +50,8 @@ constexpr const char* kUsage = "usage: zam-standin [--help | --version]\n";
 constexpr const char* kHelp =
     "usage: zam-standin [--help | --version]\n"
     "\n"
-    "The stand-in for ZAM.EXE, the package's main program, laid out by zam-setup.\n"
+    "The stand-in for ZAM.EXE, the package's main program, laid out by zam-setup;\n"
+    "it works in the current directory, the package directory (./ZAM.EXE).\n"
     "At each start, when ZAM.CNF is newer than DYN.CNF, it takes the settings\n"
     "over (DYN.CNF becomes a copy of ZAM.CNF) and carries out the erase requests\n"
     "of CNFZAM10's menu choice 16 on its sample DATA.FIL, once. Then it offers:\n"
@@ -275,17 +276,6 @@ std::string ask_packing_list() {
   return outcome;
 }
 
-// The stand-in lives in the package directory; started by a path from
-// elsewhere it works there.
-void go_to_package(const char* argv0) {
-  const std::string self = argv0 != nullptr ? argv0 : "";
-  const std::size_t slash = self.rfind('/');
-  if (slash == std::string::npos) return;
-  const std::string folder = slash == 0 ? "/" : self.substr(0, slash);
-  if (::chdir(folder.c_str()) != 0)
-    std::fprintf(stderr, "zam-standin: %s: %s\n", folder.c_str(), std::strerror(errno));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,7 +291,11 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  go_to_package(argv[0]);
+  // Like every program of the package, it works in the current directory.
+  if (!zam::files::is_package_directory()) {
+    std::fprintf(stderr, "ZAM.EXE: %s\n", zam::files::kNotAPackageDirectory);
+    return kExitUsage;
+  }
   // One program at a time on a package, the main program too.
   if (const auto lock = zam::files::take_package_lock(".", "ZAM.EXE");
       lock.outcome != zam::files::LockOutcome::kTaken) {

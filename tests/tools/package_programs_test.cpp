@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fileservices/package_lock.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -76,11 +77,16 @@ TEST_F(PackagePrograms, HelpAndVersionWithoutATerminal) {
 }
 
 TEST_F(PackagePrograms, RefuseADirectoryThatIsNoPackageBeforeTheTerminal) {
-  for (const char* program : {"cnfzam10", "zamtwo"}) {
-    SCOPED_TRACE(program);
-    const ToolRun run = run_tool_in(scratch_, program, "");
+  struct Case {
+    const char* program;
+    const char* prefix;
+  };
+  for (const Case c : {Case{"cnfzam10", "CNFZAM10"}, Case{"zamtwo", "ZAMTWO"},
+                       Case{"../libexec/zam2/zam-standin", "ZAM.EXE"}}) {
+    SCOPED_TRACE(c.program);
+    const ToolRun run = run_tool_in(scratch_, c.program, "");
     EXPECT_EQ(run.exit_code, 2);
-    const std::string prefix = std::string(program) == "cnfzam10" ? "CNFZAM10" : "ZAMTWO";
+    const std::string prefix = c.prefix;
     EXPECT_EQ(run.err, prefix + ": not a package directory: run zam-setup DIR, then start it there\n");
     EXPECT_EQ(run.out, "");
   }
@@ -98,6 +104,21 @@ TEST_F(PackagePrograms, RefuseADirectoryThatIsNoPackageBeforeTheTerminal) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "This program needs a terminal (standard input and output).\n");
   }
+}
+
+// The stand-in holds the package as the other programs do: started while
+// another program holds it, it says who and touches nothing.
+TEST_F(PackagePrograms, TheStandInIsRefusedWhileThePackageIsInUse) {
+  zam::test_support::write_file_bytes((scratch_ / "ZAM.EXE").string(), "");
+  zam::test_support::write_file_bytes((scratch_ / "ZAM.CNF").string(), "ZAM 1.0\r\n");
+  ASSERT_EQ(zam::files::take_package_lock(scratch_.string(), "CNFZAM10").outcome,
+            zam::files::LockOutcome::kTaken);
+  const ToolRun run = run_tool_in(scratch_, "../libexec/zam2/zam-standin", "");
+  zam::files::release_package_lock();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err.rfind("ZAM.EXE: the package in ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("in use by CNFZAM10"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(scratch_ / "DYN.CNF"));
 }
 
 }  // namespace
