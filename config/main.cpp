@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (alone && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("cnfzam10 (ZAM II) " ZAM_VERSION "\n", stdout);
+      std::fputs("cnfzam10 " ZAM_VERSION "\n", stdout);
       return 0;
     }
     std::fputs(kUsage, stderr);

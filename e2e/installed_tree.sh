@@ -21,7 +21,7 @@ for tool in zam-lzw zam-lpt zam-termcheck zam-setup cnfzam10 zamtwo; do
   "$prefix/bin/$tool" --help >/dev/null 2>&1 </dev/null || e2e_fail "$tool --help failed"
 done
 for tool in zam-setup cnfzam10 zamtwo; do
-  "$prefix/bin/$tool" --version </dev/null | grep -q "(ZAM II)" || e2e_fail "$tool --version failed"
+  "$prefix/bin/$tool" --version </dev/null | grep -qxE "$tool [0-9]+\.[0-9]+\.[0-9]+" || e2e_fail "$tool --version failed"
 done
 
 # A package directory laid out from the installed tree alone.

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (alone && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("zamtwo (ZAM II) " ZAM_VERSION "\n", stdout);
+      std::fputs("zamtwo " ZAM_VERSION "\n", stdout);
       return 0;
     }
     std::fputs(kUsage, stderr);

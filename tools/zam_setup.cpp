@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     if (options && arg == "--version") {
-      std::fputs("zam-setup (ZAM II) " ZAM_VERSION "\n", stdout);
+      std::fputs("zam-setup " ZAM_VERSION "\n", stdout);
       return kExitOk;
     }
     if (options && arg == "--bin") {

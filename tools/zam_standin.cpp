@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("zam-standin (ZAM II) %s\n", ZAM_VERSION);
+      std::printf("zam-standin %s\n", ZAM_VERSION);
       return kExitOk;
     }
     std::fputs(kUsage, stderr);

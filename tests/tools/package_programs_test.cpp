@@ -57,7 +57,7 @@ TEST_F(PackagePrograms, HelpAndVersionWithoutATerminal) {
     SCOPED_TRACE(c.program);
     const ToolRun version = run_tool_in(scratch_, c.program, "--version");
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, std::string(c.name) + " (ZAM II) " ZAM_VERSION "\n");
+    EXPECT_EQ(version.out, std::string(c.name) + " " ZAM_VERSION "\n");
     EXPECT_EQ(version.err, "");
     const ToolRun help = run_tool_in(scratch_, c.program, "--help");
     EXPECT_EQ(help.exit_code, 0);

@@ -176,7 +176,7 @@ TEST_F(ZamSetupTool, LinksAreRepointedAndAFileInTheirPlaceIsTheUsers) {
 TEST_F(ZamSetupTool, AnswersHelpAndVersionAndRefusesWrongUsage) {
   const ToolRun version = run_tool("zam-setup", "--version", scratch_);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "zam-setup (ZAM II) " ZAM_VERSION "\n");
+  EXPECT_EQ(version.out, "zam-setup " ZAM_VERSION "\n");
   const ToolRun help = run_tool("zam-setup", "--help", scratch_);
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("linked, copied, written, left as it was"), std::string::npos);
