@@ -54,8 +54,12 @@ bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// A status of read_whole beside the file services' own: larger than asked for.
+constexpr int kTooLarge = -2;
+
 // The whole of a package file, when it is a regular file of at most limit
-// bytes; status 2 when it is missing, 5 when it is too large or no regular file.
+// bytes; status 2 when it is missing, 5 when it is no regular file,
+// kTooLarge when it holds more.
 int read_whole(std::string_view name, std::size_t limit, std::string& bytes) {
   int handle = -1;
   int status = 0;
@@ -63,15 +67,14 @@ int read_whole(std::string_view name, std::size_t limit, std::string& bytes) {
   if (status != files::kOk) return status;
   std::int64_t size = 0;
   files::regular_file_size(handle, size, status);
-  if (status == files::kOk && (size < 0 || static_cast<std::uint64_t>(size) > limit))
-    status = files::kAccessDenied;
+  if (status == files::kOk && (size < 0 || static_cast<std::uint64_t>(size) > limit)) status = kTooLarge;
   if (status == files::kOk) {
     // One byte more than the size, so a file that grew meanwhile is told.
     bytes.assign(static_cast<std::size_t>(size) + 1, '\0');
     std::int64_t done = 0;
     files::FILE_READ_BLOCK(handle, bytes.data(), size + 1, done, status);
     if (status == files::kIncomplete) status = files::kOk;  // a short read is the file's end
-    if (done > size) status = files::kAccessDenied;
+    if (done > size) status = kTooLarge;                    // it grew while it was read
     bytes.resize(static_cast<std::size_t>(done));
   }
   files::FILE_CLOSE(handle);
@@ -110,7 +113,8 @@ void erase_requested_records(CycleReport& report) {
   }
   if (status != files::kOk) {
     // A DATA.FIL too large or not a regular file is not the sample file.
-    report.erasure = status == files::kAccessDenied ? Erasure::kNotOurs : Erasure::kFailed;
+    report.erasure =
+        status == files::kAccessDenied || status == kTooLarge ? Erasure::kNotOurs : Erasure::kFailed;
     report.erase_status = status;
     return;
   }
@@ -242,6 +246,8 @@ std::string describe_take_over(const CycleReport& report) {
     case TakeOver::kTaken:
       return "Settings taken over from ZAM.CNF at " + report.time;
     case TakeOver::kUnreadable:
+      if (report.status == kTooLarge)
+        return "ZAM.CNF is too large for a settings file; DYN.CNF left as it was";
       return "ZAM.CNF cannot be read: " + files::status_in_words(report.status) + "; DYN.CNF left as it was";
     case TakeOver::kNotWritten:
       return "DYN.CNF cannot be written: " + files::status_in_words(report.status) + "; left as it was";

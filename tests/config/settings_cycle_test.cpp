@@ -184,6 +184,14 @@ TEST_F(SettingsCycleTest, AZamCnfThatCannotBeReadLeavesDynCnfAlone) {
   ASSERT_EQ(::chmod("ZAM.CNF", 0), 0);
   EXPECT_EQ(complete_settings_cycle().take_over, TakeOver::kUnreadable);
   EXPECT_EQ(read_file("DYN.CNF"), "KEPT\r\n");
+  std::filesystem::remove("ZAM.CNF");
+
+  // Far more than a settings file holds is not taken for one.
+  write_file("ZAM.CNF", std::string(kMaxSettingsFileBytes + 1, 'A'));
+  report = complete_settings_cycle();
+  EXPECT_EQ(report.take_over, TakeOver::kUnreadable);
+  EXPECT_EQ(describe_take_over(report), "ZAM.CNF is too large for a settings file; DYN.CNF left as it was");
+  EXPECT_EQ(read_file("DYN.CNF"), "KEPT\r\n");
 }
 
 // Killed at any write, sync or rename, the cycle leaves each file old or
