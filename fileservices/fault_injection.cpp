@@ -97,5 +97,10 @@ int counted_renameat2(const char* old_path, const char* new_path, unsigned flags
   return ::renameat2(AT_FDCWD, old_path, AT_FDCWD, new_path, flags);
 }
 
+int counted_renameat(int directory_fd, const char* old_name, const char* new_name) {
+  if (!step(faults::Step::kRename)) return -1;
+  return ::renameat(directory_fd, old_name, directory_fd, new_name);
+}
+
 }  // namespace detail
 }  // namespace zam::files

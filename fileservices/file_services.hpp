@@ -32,6 +32,10 @@ inline constexpr int kWriteProtected = 19;
 inline constexpr int kDriveNotReady = 21;
 inline constexpr int kMediaTypeUnknown = 26;
 inline constexpr int kGeneralFailure = 31;
+// The directory takes no new file, and the files of a set that would have to
+// be rewritten in place cannot change together safely (DOS error 82, "cannot
+// make directory entry").
+inline constexpr int kCannotMakeEntry = 82;
 inline constexpr int kIncomplete = -1;
 
 // Longest DOS name the library takes; longer names are cut to this length.
@@ -78,11 +82,14 @@ void replace_abandon(int handle);
 // One file of a whole-file replacement: its DOS name and new content. With
 // keep_rest the old file's bytes past the new content are kept, as writing
 // over the front of the file without shortening it would keep them (read
-// only as far as the old file went when it was opened).
+// only as far as the old file went when it was opened). text: a text file,
+// which every reader ends at an end-of-file mark (26); rewritten in place
+// shorter, it reads as the new text at every moment.
 struct WholeFile {
   std::string_view name;
   std::string_view bytes;
   bool keep_rest = false;
+  bool text = false;
 };
 // Replaces a file whole (open, write, sync, rename; abandoned on any failure,
 // the old file then as it was). Where the directory refuses the temporary
@@ -94,6 +101,13 @@ int replace_whole_file(const WholeFile& file);
 // status of each, in order: all 0 when all were replaced; otherwise the
 // failing file's status (the others 0, none of them replaced). A run ended
 // between the renames is finished by the next start (tidy_package_files).
+// A rename that fails is tried again; where one still fails once the renames
+// have begun, renames_begun is set: the files with 0 are then replaced, the
+// one that failed is not yet, and the next start finishes it. Where the
+// directory refuses new files, a set in which more than one file changes and
+// one of them must be rewritten in place is refused whole: that file gets
+// kCannotMakeEntry, the others 0, none of them is changed.
+std::vector<int> replace_files_together(std::span<const WholeFile> files, bool& renames_begun);
 std::vector<int> replace_files_together(std::span<const WholeFile> files);
 
 // Closes every handle still open, committing pending replacements (done just
