@@ -28,10 +28,6 @@ BackupStepHook g_step_hook = nullptr;
 // and its entry for the ending-signal clean-up); -1 when none.
 int g_work_hold = -1;
 
-void hold_work_file() {
-  if (g_work_hold < 0) g_work_hold = files::hold_work_file(files::kDataTmp);
-}
-
 void release_work_file() {
   if (g_work_hold >= 0) files::release_work_file(g_work_hold);
   g_work_hold = -1;
@@ -86,6 +82,16 @@ class Handle {
     if (!step_allowed(step_name("commit", name_))) return files::kIncomplete;
     int status = files::kOk;
     files::replace_commit(fd_, status);
+    fd_ = -1;
+    return status;
+  }
+
+  // Commits the work file and keeps hold of it for the rest of the job.
+  int commit_work_file() {
+    if (!step_allowed(step_name("commit", name_))) return files::kIncomplete;
+    int status = files::kOk;
+    release_work_file();
+    g_work_hold = files::replace_commit_and_hold(fd_, status);
     fd_ = -1;
     return status;
   }
@@ -252,8 +258,7 @@ int compress_into_work_file(int in_fd, std::int64_t in_size) {
   status = with_work_area<codec::LzwCompressWork>([&](codec::LzwCompressWork& work) {
     return codec::lzw_compress(work, static_cast<std::uint64_t>(in_size), reader, writer);
   });
-  if (status == files::kOk) status = out.commit();
-  if (status == files::kOk) hold_work_file();
+  if (status == files::kOk) status = out.commit_work_file();
   return status;
 }
 
@@ -280,8 +285,7 @@ int restore_into_work_file(int in_fd, std::int64_t in_size, CheckFound found, co
   BackupCheck seen;
   status = decompress_checked(in_fd, in_size, writer, seen);
   if (status == files::kOk) status = judge_copy(found, recorded, seen);
-  if (status == files::kOk) status = out.commit();
-  if (status == files::kOk) hold_work_file();
+  if (status == files::kOk) status = out.commit_work_file();
   return status;
 }
 

@@ -78,6 +78,11 @@ void replace_open(std::string_view name, int& handle, int& status);
 void replace_open_path(const std::string& host_path, int& handle, int& status);
 void replace_commit(int handle, int& status);
 void replace_abandon(int handle);
+// Commits a replacement and holds the new file as a work file (see
+// hold_work_file in staged_files.hpp): locked, and removed by the clean-up
+// of an ending signal from the moment of its rename. Returns the hold, or -1
+// with status set when the commit failed (the old file then as it was).
+int replace_commit_and_hold(int handle, int& status);
 
 // One file of a whole-file replacement: its DOS name and new content. With
 // keep_rest the old file's bytes past the new content are kept, as writing

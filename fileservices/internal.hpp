@@ -2,6 +2,7 @@
 // handles the library opened, and small POSIX helpers that retry on EINTR.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -123,6 +124,21 @@ int commit_replacement(Replacement& replacement);
 // Closes the replacement and removes its temporary file; the target is as it
 // was.
 void abandon_replacement(Replacement& replacement);
+
+// The ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) held back for a
+// scope: a file made or renamed inside it is entered in the table below
+// before any such signal can end the run; one that came meanwhile is
+// delivered when the scope ends.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 // The table a catchable ending signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT)
 // works through before the program ends: temporary files are removed, except

@@ -76,31 +76,12 @@ int open_in_place(const std::string& target, detail::Replacement& out) {
   return 0;
 }
 
-// The ending signals held back while a temporary file is made and entered in
-// the table of the signal clean-up, so that no signal can end the run between
-// the file's coming into being and its entry (it would outlive the run).
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
-    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
-
 // Makes the locked temporary file for target; 0 or an errno value.
 // With take_mode the new file gets the permission bits (and, for the
 // superuser, the owner) of the file it replaces.
 int create_temp(const std::string& target, bool take_mode, detail::Replacement& out) {
   std::string pattern = directory_of(target) + "." + base_of(target) + ".~XXXXXX";
-  const EndingSignalsHeld held;
+  const detail::EndingSignalsHeld held;
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   out.signal_slot = detail::signal_track_temp(pattern, target);
@@ -126,6 +107,17 @@ int create_temp(const std::string& target, bool take_mode, detail::Replacement& 
 }  // namespace
 
 namespace detail {
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 LinkRule link_rule_for(std::string_view dos_name) {
   const char drive = drive_letter(dos_name);
@@ -260,6 +252,42 @@ void replace_commit(int handle, int& status) {
     return;
   }
   status = status_from_errno(detail::commit_replacement(replacement));
+}
+
+int replace_commit_and_hold(int handle, int& status) {
+  const detail::OpenFile* found = detail::find_handle(handle);
+  if (found == nullptr || !found->replacement) {
+    status = kInvalidHandle;
+    return -1;
+  }
+  const detail::OpenFile file = *found;
+  detail::Replacement replacement = as_replacement(handle, file);
+  if (file.write_failed) {
+    detail::forget_handle(handle);
+    detail::abandon_replacement(replacement);
+    status = kIncomplete;
+    return -1;
+  }
+  // From the rename on, the clean-up of an ending signal removes the file
+  // under its new name: no moment passes with it there and nobody's.
+  const detail::EndingSignalsHeld held;
+  int error = detail::counted_fsync(handle) != 0 ? errno : 0;
+  if (error == 0 &&
+      detail::counted_rename(replacement.temp_path.c_str(), replacement.target_path.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
+    detail::forget_handle(handle);
+    detail::abandon_replacement(replacement);
+    status = status_from_errno(error);
+    return -1;
+  }
+  detail::signal_forget(replacement.signal_slot);
+  detail::OpenFile hold;
+  hold.signal_slot = detail::signal_track_temp(replacement.target_path, "");
+  detail::forget_handle(handle);
+  detail::register_handle(handle, hold);  // the lock stays with the descriptor
+  status = status_from_errno(detail::sync_parent_directory(replacement.target_path));
+  return handle;
 }
 
 void replace_abandon(int handle) {

@@ -235,16 +235,24 @@ void keep_generation(std::string_view name, std::string_view kept_name, int& sta
   // removes if a run is killed here) and renamed over the older generation,
   // so the older one stays until the new one is there.
   std::string linked = directory + "." + std::string(kept_name) + ".~XXXXXX";
-  const int made = ::mkostemp(linked.data(), O_CLOEXEC);
-  if (made >= 0) {
-    detail::close_fd(made);
-    ::unlink(linked.c_str());
+  int slot = -1;
+  bool made = false;
+  {
+    const detail::EndingSignalsHeld held;
+    const int fd = ::mkostemp(linked.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      detail::close_fd(fd);
+      ::unlink(linked.c_str());
+      made = ::link(path.c_str(), linked.c_str()) == 0;
+      if (made) slot = detail::signal_track_temp(linked, "");
+    }
   }
-  if (made >= 0 && ::link(path.c_str(), linked.c_str()) == 0) {
+  if (made) {
     const int error = detail::counted_rename(linked.c_str(), kept_path.c_str()) == 0 ? 0 : errno;
     // Renaming one name of a file over another of the same file does
     // nothing: the temporary name then stays, and goes here.
     ::unlink(linked.c_str());
+    detail::signal_forget(slot);
     detail::close_fd(in);
     status = status_from_errno(error != 0 ? error : detail::sync_parent_directory(kept_path));
     return;

@@ -154,6 +154,25 @@ TEST_F(SaveUnderFaults, AnErrorAtAnyStepIsReportedForBothFilesAndKeepsThemInAgre
   }
 }
 
+// The second rename failing once (a passing fault of the disk) is tried
+// again, so the pair is whole and the report true; a pair left mixed says so
+// and is never reported as not written.
+TEST_F(SaveUnderFaults, ASecondRenameThatFailsIsTriedAgainBeforeAnythingIsHandedOver) {
+  files::faults::arm({Step::kRename, 2, Action::kFail, EIO});
+  const SaveReport report = SAVE_SETTINGS();
+  files::faults::disarm();
+  EXPECT_TRUE(report.ok()) << report.problem_text();
+  EXPECT_EQ(read_file("ZAM.CNF"), new_cnf_);
+  EXPECT_TRUE(read_file("MORETAX.DAT") == new_tax_);
+  expect_nothing_left();
+
+  SaveReport mixed;
+  mixed.tax = SaveOutcome::kSaved;
+  mixed.settings = SaveOutcome::kNotYetSaved;
+  EXPECT_TRUE(mixed.mixed());
+  EXPECT_EQ(mixed.problem_text(), "MORETAX.DAT SAVED, ZAM.CNF NOT YET SAVED");
+}
+
 // The question names both files; on N the program stays, with nothing
 // written and no request left for ZAMTWO.
 TEST_F(SaveUnderFaults, AFailedSaveAsksNamingBothFilesAndWritesNoRequest) {

@@ -195,6 +195,41 @@ TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
   EXPECT_EQ(read_file(dir_ / "F.DAT"), "new");
 }
 
+// A disk that reports its error only at a sync (a failing disk, a pulled
+// stick, a full network share): every sync a streamed replacement makes, the
+// file's and then the directory's, fails in turn. Each is reported; at the
+// file's the old content stays, and at the directory's, made after the
+// rename, the file is whole.
+TEST_F(WholeFileReplace, AFailedSyncAtEverySyncOfAStreamedReplacementIsReported) {
+  const auto replace = [] {
+    int handle = -1;
+    int status = kOk;
+    replace_open("F.DAT", handle, status);
+    if (status != kOk) return status;
+    std::int64_t done = 0;
+    FILE_WRITE_BLOCK(handle, "new content", 11, done, status);
+    replace_commit(handle, status);
+    return status;
+  };
+  write_file(dir_ / "F.DAT", "old");
+  const int syncs = steps_in_child(Step::kSync, [&] { replace(); });
+  ASSERT_EQ(syncs, 2);
+  for (int n = 1; n <= syncs; ++n) {
+    SCOPED_TRACE("sync " + std::to_string(n) + " fails");
+    write_file(dir_ / "F.DAT", "old");
+    faults::arm({Step::kSync, n, Action::kFail, EIO});
+    EXPECT_EQ(replace(), kGeneralFailure);
+    faults::disarm();
+    const std::string now = read_file(dir_ / "F.DAT");
+    if (n == 1) {
+      EXPECT_EQ(now, "old");
+    } else {
+      EXPECT_TRUE(now == "old" || now == "new content") << now;
+    }
+    EXPECT_EQ(entry_count(dir_), 1u);
+  }
+}
+
 TEST_F(WholeFileReplace, KeepingTheRestCarriesOnlyWhatTheOldFileHeld) {
   write_file(dir_ / "T.DAT", "0123456789tail");
   EXPECT_EQ(replace_whole_file({"T.DAT", "abcdefghij", true}), kOk);
