@@ -58,6 +58,21 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
   return 0;
 }
 
+// Takes a descriptor just opened into the table of handles when it is a
+// regular file (the name may have been given to something else since it was
+// looked at); otherwise it is closed and the status is 5.
+void adopt_regular_file(int fd, int& handle, int& status) {
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    detail::close_fd(fd);
+    status = kAccessDenied;
+    return;
+  }
+  detail::register_handle(fd, detail::OpenFile{});
+  handle = fd;
+  status = kOk;
+}
+
 }  // namespace
 
 void FILE_DELETE(std::string_view name, int& status) {
@@ -155,15 +170,7 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
       (created.st_mode & 0222) != 0) {
     ::fchmod(fd, created.st_mode & 07555);
   }
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    detail::close_fd(fd);
-    status = kAccessDenied;
-    return;
-  }
-  detail::register_handle(fd, detail::OpenFile{});
-  handle = fd;
-  status = kOk;
+  adopt_regular_file(fd, handle, status);
 }
 
 void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int& status) {
@@ -190,15 +197,7 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
     status = detail::path_status(path, errno);
     return;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    detail::close_fd(fd);
-    status = kAccessDenied;
-    return;
-  }
-  detail::register_handle(fd, detail::OpenFile{});
-  handle = fd;
-  status = kOk;
+  adopt_regular_file(fd, handle, status);
 }
 
 void FILE_CLOSE(int handle) {
