@@ -227,16 +227,27 @@ void FILE_WRITE_TEXT(int handle, std::string_view text, int& count, int& status)
   if (status != kOk) detail::note_write_failure(handle);
 }
 
-void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& done, int& status) {
-  done = 0;
+namespace {
+
+// Whether a block transfer may be tried: a handle of ours, a count that is
+// not negative and a block for it; status set when not.
+bool block_transfer_allowed(int handle, const void* block, std::int64_t bytes, int& status) {
   if (detail::find_handle(handle) == nullptr) {
     status = kInvalidHandle;
-    return;
+    return false;
   }
   if (bytes < 0 || (bytes > 0 && block == nullptr)) {
     status = kInvalidFunction;
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& done, int& status) {
+  done = 0;
+  if (!block_transfer_allowed(handle, block, bytes, status)) return;
   int error = 0;
   const ssize_t got = detail::read_full(handle, block, static_cast<std::size_t>(bytes), error);
   done = got < 0 ? 0 : got;
@@ -245,13 +256,8 @@ void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& 
 
 void FILE_WRITE_BLOCK(int handle, const void* block, std::int64_t bytes, std::int64_t& done, int& status) {
   done = 0;
-  if (detail::find_handle(handle) == nullptr) {
-    status = kInvalidHandle;
-    return;
-  }
-  if (bytes < 0 || (bytes > 0 && block == nullptr)) {
-    status = kInvalidFunction;
-    detail::note_write_failure(handle);
+  if (!block_transfer_allowed(handle, block, bytes, status)) {
+    if (status == kInvalidFunction) detail::note_write_failure(handle);
     return;
   }
   int error = 0;

@@ -61,6 +61,15 @@ class CheckTest : public BackupTest {
     return bytes;
   }
 
+  // Job A restores the local DATA.LZW, a checked one: DATA.FIL becomes data
+  // and no generation is kept.
+  void expect_checked_restore(const std::string& data) {
+    run("AY");
+    expect_centred(10, "Successful Backup", 14);
+    EXPECT_EQ(read_file("DATA.FIL"), data);
+    EXPECT_FALSE(exists(".DATA.FIL.~old"));
+  }
+
   // Job B's backup of DATA.FIL on drive D, with its check file.
   void back_up_to_drive() {
     run("BDY");
@@ -100,10 +109,7 @@ TEST_F(CheckTest, ADamagedBackupThatStillDecodesIsRefusedByJobsAAndC) {
 
   // The same copy undamaged is restored, and nothing is kept: it was checked.
   write_file("DATA.LZW", good);
-  run("AY");
-  expect_centred(10, "Successful Backup", 14);
-  EXPECT_EQ(read_file("DATA.FIL"), original_);
-  EXPECT_FALSE(exists(".DATA.FIL.~old"));
+  expect_checked_restore(original_);
 }
 
 TEST_F(CheckTest, ACheckFileThatIsDamagedRefusesTheCopy) {
@@ -161,10 +167,7 @@ TEST_F(CheckTest, TheCompressRequestWritesTheCheckThatJobATrusts) {
   EXPECT_EQ(check.data_size, original_.size());
   EXPECT_EQ(check.lzw_size, read_file("DATA.LZW").size());
   write_file("DATA.FIL", newer_);
-  run("AY");
-  expect_centred(10, "Successful Backup", 14);
-  EXPECT_EQ(read_file("DATA.FIL"), original_);
-  EXPECT_FALSE(exists(".DATA.FIL.~old"));
+  expect_checked_restore(original_);
 }
 
 TEST_F(CheckTest, JobBNeverWritesThroughALinkOnTheDrive) {
