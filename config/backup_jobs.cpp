@@ -440,7 +440,9 @@ int InsuranceRetrieval::fetch(char drive_letter) {
   drop_copy();
   drive_letter_ = drive_letter;
   const std::string source = insurance_backup_name(drive_letter);
-  files::tidy_beside(source);  // what a job killed on this drive left there
+  // What a job killed on this drive left there.
+  files::tidy_beside(source);
+  files::tidy_beside(check_file_name(source));
   check_found_ = read_check_file(source, check_);
   Handle in;
   std::int64_t size = 0;

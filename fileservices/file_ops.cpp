@@ -210,6 +210,7 @@ void FILE_CLOSE(int handle) {
     replace_commit(handle, status);
     return;
   }
+  detail::signal_forget(file->signal_slot);  // a held work file stays as it is
   detail::forget_handle(handle);
   detail::close_fd(handle);
 }

@@ -312,6 +312,7 @@ void close_all_files(int& status) {
     if (file->replacement) {
       replace_commit(handle, result);
     } else {
+      detail::signal_forget(file->signal_slot);  // a held work file stays as it is
       detail::forget_handle(handle);
       result = status_from_errno(detail::close_fd(handle));
     }
