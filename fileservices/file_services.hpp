@@ -71,7 +71,9 @@ void CURRENT_DRIVE(std::string& text);
 // the old name, so the old file stays whole until the new one is complete.
 // Only regular files are replaced: a directory, device, pipe or socket in the
 // file's place (after following links) is refused with 5 and nothing is made
-// beside it. A catchable ending signal removes the temporary file.
+// beside it. A package file that is a link is replaced where the link points;
+// on any other drive a link is never written through: the link itself is
+// replaced. A catchable ending signal removes the temporary file.
 void replace_open(std::string_view name, int& handle, int& status);
 // The same for a host path of any length, used as given (not cut at 79, not
 // mapped through the drive map): for callers that name files on the host.
