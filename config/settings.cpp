@@ -283,12 +283,21 @@ SaveReport SAVE_SETTINGS() {
   const std::string settings_text = settings_file_text();
   const std::array<files::WholeFile, 2> both = {taxes::tax_file_replacement(tax_bytes),
                                                 files::WholeFile{kSettingsFile, settings_text, false, true}};
+  const auto whole = [](const std::vector<int>& result) {
+    return result[0] == files::kOk && result[1] == files::kOk;
+  };
   bool renames_begun = false;
   std::vector<int> statuses = files::replace_files_together(both, renames_begun);
-  if (renames_begun && !(statuses[0] == files::kOk && statuses[1] == files::kOk)) {
+  if (renames_begun && !whole(statuses)) {
     // One file is new, the other not yet: the save made again finishes the
-    // journal first and then puts both in place, so the pair is whole.
-    statuses = files::replace_files_together(both, renames_begun);
+    // journal first and then puts both in place, so the pair is whole. If
+    // that fails too, what the first attempt left is what is reported.
+    bool again = false;
+    const std::vector<int> retried = files::replace_files_together(both, again);
+    if (whole(retried)) {
+      statuses = retried;
+      renames_begun = false;
+    }
   }
   report.tax_status = statuses[0];
   report.settings_status = statuses[1];

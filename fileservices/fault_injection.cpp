@@ -29,8 +29,10 @@ bool step(faults::Step kind) {
   if (!g_counts.armed) return true;
   const faults::Plan& plan = g_counts.plan;
   if (plan.step != kind && plan.step != faults::Step::kAny) return true;
-  if (g_counts.taken[static_cast<std::size_t>(plan.step)] != plan.nth) return true;
-  g_counts.armed = false;
+  const int taken = g_counts.taken[static_cast<std::size_t>(plan.step)];
+  if (taken < plan.nth) return true;
+  const bool lasting = plan.action == faults::Action::kFail && taken < plan.nth + plan.times - 1;
+  if (!lasting) g_counts.armed = false;
   switch (plan.action) {
     case faults::Action::kKill:
       ::raise(SIGKILL);

@@ -452,26 +452,31 @@ bool journal_is_whole(const std::vector<std::string>& parts) {
 // Finishes one rename a journal names, inside its directory, never through a
 // link: the temporary must be a regular file made by this user (or given the
 // target's owner, as the superuser's temporaries are), and the target a
-// regular file or missing.
-void finish_rename(int directory_fd, const std::string& temp, const std::string& target) {
+// regular file or missing. False only when such a rename failed, so that the
+// journal must stay for another try.
+bool finish_rename(int directory_fd, const std::string& temp, const std::string& target) {
   struct stat temp_info {};
   struct stat target_info {};
   if (::fstatat(directory_fd, temp.c_str(), &temp_info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(temp_info.st_mode))
-    return;  // renamed already
+    return true;  // renamed already
   const bool target_there = ::fstatat(directory_fd, target.c_str(), &target_info, AT_SYMLINK_NOFOLLOW) == 0;
-  if (target_there && !S_ISREG(target_info.st_mode)) return;
+  if (target_there && !S_ISREG(target_info.st_mode)) return true;
   const bool owner_ok =
       temp_info.st_uid == ::geteuid() || (target_there && temp_info.st_uid == target_info.st_uid);
-  if (!owner_ok) return;
-  if (detail::counted_renameat(directory_fd, temp.c_str(), target.c_str()) == 0) (void)::fsync(directory_fd);
+  if (!owner_ok) return true;
+  if (detail::counted_renameat(directory_fd, temp.c_str(), target.c_str()) != 0) return false;
+  (void)::fsync(directory_fd);
+  return true;
 }
 
 // Each journal is locked by the run that writes it; one that can be locked
 // was left by a run that ended. A whole one has its renames finished; one
 // that is not whole was cut short before any rename began (or is not ours)
-// and is dropped: its temporary files are stale and go next.
-void recover_journal(int directory_fd, const std::string& name) {
+// and is dropped: its temporary files are stale and go next. A journal whose
+// rename fails again stays, and so do the temporaries it names (added to
+// kept), for the next try.
+void recover_journal(int directory_fd, const std::string& name, std::vector<std::string>& kept) {
   const int fd = ::openat(directory_fd, name.c_str(), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
@@ -481,11 +486,19 @@ void recover_journal(int directory_fd, const std::string& name) {
     return;
   }
   const std::vector<std::string> parts = journal_parts(fd);
+  bool finished = true;
   if (journal_is_whole(parts)) {
-    for (std::size_t i = 1; i + 1 < parts.size(); i += 2) finish_rename(directory_fd, parts[i], parts[i + 1]);
+    for (std::size_t i = 1; i + 1 < parts.size(); i += 2) {
+      if (!finish_rename(directory_fd, parts[i], parts[i + 1])) {
+        finished = false;
+        kept.push_back(parts[i]);
+      }
+    }
   }
-  ::unlinkat(directory_fd, name.c_str(), 0);
-  (void)::fsync(directory_fd);
+  if (finished) {
+    ::unlinkat(directory_fd, name.c_str(), 0);
+    (void)::fsync(directory_fd);
+  }
   detail::close_fd(fd);
 }
 
@@ -526,12 +539,15 @@ void tidy_directory(const std::string& directory, const std::string& base) {
     if (entry == nullptr) break;
     const std::string name = entry->d_name;
     if (is_journal_name(name)) journals.push_back(name);
-    if (!base.empty() && is_temp_name_of(name, base)) temps.push_back(directory + name);
+    if (!base.empty() && is_temp_name_of(name, base)) temps.push_back(name);
   }
   if (dir != nullptr) ::closedir(dir);
-  for (const std::string& journal : journals) recover_journal(directory_fd, journal);
+  std::vector<std::string> kept;
+  for (const std::string& journal : journals) recover_journal(directory_fd, journal, kept);
   close_fd(directory_fd);
-  for (const std::string& temp : temps) remove_if_stale(temp);
+  for (const std::string& temp : temps) {
+    if (std::find(kept.begin(), kept.end(), temp) == kept.end()) remove_if_stale(directory + temp);
+  }
 }
 
 }  // namespace detail

@@ -173,6 +173,26 @@ TEST_F(SaveUnderFaults, ASecondRenameThatFailsIsTriedAgainBeforeAnythingIsHanded
   EXPECT_EQ(mixed.problem_text(), "MORETAX.DAT SAVED, ZAM.CNF NOT YET SAVED");
 }
 
+// A rename that keeps failing after the other's: the pair is reported as it
+// is, the journal and the temporary stay, the main program is not started
+// (the user is asked to try again), and the next start finishes the pair.
+TEST_F(SaveUnderFaults, ARenameThatKeepsFailingIsNeverHandedOverAndTheNextStartFinishesIt) {
+  main_module().loaded_flag = 1;
+  type("2");  // to ZAMTWO
+  key(keys::kEnter);
+  files::faults::arm({Step::kRename, 2, Action::kFail, EIO, SIGTERM, 100});
+  EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // waiting for Y or N
+  files::faults::disarm();
+  expect_centred(15, " MORETAX.DAT SAVED, ZAM.CNF NOT YET SAVED - Try Again? (Y/N): ", 15);
+  EXPECT_TRUE(pc().started_programs().empty());
+  EXPECT_FALSE(exists("RUNWHAT.DAT"));
+  EXPECT_TRUE(read_file("MORETAX.DAT") == new_tax_);
+  EXPECT_EQ(read_file("ZAM.CNF"), old_cnf_);
+  files::tidy_package_files();
+  EXPECT_EQ(read_file("ZAM.CNF"), new_cnf_);
+  expect_nothing_left();
+}
+
 // The question names both files; on N the program stays, with nothing
 // written and no request left for ZAMTWO.
 TEST_F(SaveUnderFaults, AFailedSaveAsksNamingBothFilesAndWritesNoRequest) {
