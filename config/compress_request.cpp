@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "codec/lzw_file.hpp"
+#include "config/backup_check.hpp"
+#include "config/backup_jobs.hpp"
 #include "fileservices/file_services.hpp"
 #include "fileservices/package_files.hpp"
 #include "platform/pc.hpp"
@@ -93,8 +95,19 @@ void COMPRESS_ON_REQUEST() {
   // The codec writes the new DATA.LZW under a temporary name and renames it
   // over the old one only when it is complete, so a failed run (no DATA.FIL,
   // a full disk) leaves the previous backup as it was and no partial file.
-  int status = 0;
-  codec::LZW_COMPRESS(kDataFile, kBackupFile, status);
+  // The old check file goes first: a stop before the new one is written
+  // leaves a backup with no check (restored keeping DATA.FIL), never one
+  // with a check that is not its own. The new backup is read back and
+  // compared with DATA.FIL before its check file is written; one that does
+  // not hold DATA.FIL is no backup and is removed.
+  int status = remove_check_file(kBackupFile);
+  if (status == 0) codec::LZW_COMPRESS(kDataFile, kBackupFile, status);
+  if (status == 0 && check_backup_against_data_file(kBackupFile) != 0) {
+    int ignored = 0;
+    files::FILE_DELETE(kBackupFile, ignored);
+    remove_check_file(kBackupFile);
+    status = files::kIncomplete;
+  }
   if (status != 0) {
     report_failure();
     return;

@@ -69,7 +69,13 @@ LaunchResult LAUNCH(const std::string& program) {
 
   // The settings first (both files or neither), then the request for ZAMTWO,
   // so that a request is never there before the settings it goes with.
-  const SaveReport report = SAVE_SETTINGS();
+  SaveReport report = SAVE_SETTINGS();
+  // A mixed pair is never handed to the next program: the save is tried
+  // again, or the program stays (the next start finishes the pair).
+  while (report.mixed()) {
+    if (!leave_anyway(report.problem_text() + " - Try Again? (Y/N):")) return LaunchResult::kCancelled;
+    report = SAVE_SETTINGS();
+  }
   if (!report.ok() && !leave_anyway(report.problem_text() + " - Start " + program + "? (Y/N):")) {
     return LaunchResult::kCancelled;
   }

@@ -229,13 +229,21 @@ std::string_view outcome_words(SaveOutcome outcome) {
       return " UNREADABLE";
     case SaveOutcome::kNotWritten:
       return " NOT WRITTEN";
+    case SaveOutcome::kDirectoryReadOnly:
+      return " DIR READ-ONLY";
+    case SaveOutcome::kSaved:
+      return " SAVED";
+    case SaveOutcome::kNotYetSaved:
+      return " NOT YET SAVED";
     case SaveOutcome::kWritten:
       break;
   }
   return "";
 }
 
-SaveOutcome outcome_of(int status) {
+SaveOutcome outcome_of(int status, bool renames_begun) {
+  if (renames_begun) return status == files::kOk ? SaveOutcome::kSaved : SaveOutcome::kNotYetSaved;
+  if (status == files::kCannotMakeEntry) return SaveOutcome::kDirectoryReadOnly;
   return status == files::kOk ? SaveOutcome::kNotWritten : SaveOutcome::kCannotWrite;
 }
 
@@ -246,8 +254,10 @@ std::string SaveReport::problem_text() const {
   const std::string settings_name(kSettingsFile);
   const std::string tax_name(taxes::kTaxFile);
   if (settings == tax) return settings_name + ", " + tax_name + std::string(outcome_words(settings));
-  // The file at fault first, then the one not written because of it.
-  const bool settings_first = settings != SaveOutcome::kNotWritten;
+  // The file at fault first, then the one not written because of it (or,
+  // for a mixed pair, the one saved first).
+  const bool settings_first =
+      mixed() ? settings == SaveOutcome::kSaved : settings != SaveOutcome::kNotWritten;
   const std::string first = settings_first ? settings_name + std::string(outcome_words(settings))
                                            : tax_name + std::string(outcome_words(tax));
   const std::string second = settings_first ? tax_name + std::string(outcome_words(tax))
@@ -272,13 +282,28 @@ SaveReport SAVE_SETTINGS() {
   const std::vector<std::uint8_t> tax_bytes = taxes::tax_table_bytes();
   const std::string settings_text = settings_file_text();
   const std::array<files::WholeFile, 2> both = {taxes::tax_file_replacement(tax_bytes),
-                                                files::WholeFile{kSettingsFile, settings_text}};
-  const std::vector<int> statuses = files::replace_files_together(both);
+                                                files::WholeFile{kSettingsFile, settings_text, false, true}};
+  const auto whole = [](const std::vector<int>& result) {
+    return result[0] == files::kOk && result[1] == files::kOk;
+  };
+  bool renames_begun = false;
+  std::vector<int> statuses = files::replace_files_together(both, renames_begun);
+  if (renames_begun && !whole(statuses)) {
+    // One file is new, the other not yet: the save made again finishes the
+    // journal first and then puts both in place, so the pair is whole. If
+    // that fails too, what the first attempt left is what is reported.
+    bool again = false;
+    const std::vector<int> retried = files::replace_files_together(both, again);
+    if (whole(retried)) {
+      statuses = retried;
+      renames_begun = false;
+    }
+  }
   report.tax_status = statuses[0];
   report.settings_status = statuses[1];
   if (!(statuses[0] == files::kOk && statuses[1] == files::kOk)) {
-    report.tax = outcome_of(statuses[0]);
-    report.settings = outcome_of(statuses[1]);
+    report.tax = outcome_of(statuses[0], renames_begun);
+    report.settings = outcome_of(statuses[1], renames_begun);
   }
   return report;
 }

@@ -97,9 +97,14 @@ void LOAD_SETTINGS();
 // sets the program never saw), keeps the other one from being written too.
 enum class SaveOutcome {
   kWritten,
-  kNotWritten,   // not written because the other file could not be
-  kCannotWrite,  // could not be written (its old contents kept)
-  kCannotRead,   // not written because it could not be read at the load
+  kNotWritten,         // not written because the other file could not be
+  kCannotWrite,        // could not be written (its old contents kept)
+  kCannotRead,         // not written because it could not be read at the load
+  kDirectoryReadOnly,  // not written: the directory takes no new file, and
+                       // rewriting both files in place could leave them mixed
+  kSaved,              // replaced, while the other is not yet (see mixed)
+  kNotYetSaved,        // its renaming failed after the other's: the journal
+                       // stays, and the next save or start finishes it
 };
 struct SaveReport {
   int tax_status = 0;       // MORETAX.DAT: the status word of its failure, else 0
@@ -107,9 +112,13 @@ struct SaveReport {
   SaveOutcome tax = SaveOutcome::kWritten;
   SaveOutcome settings = SaveOutcome::kWritten;
   bool ok() const { return tax == SaveOutcome::kWritten && settings == SaveOutcome::kWritten; }
+  // One file is new and the other still old: the main program must not be
+  // started on them (the launcher offers to try again instead).
+  bool mixed() const { return tax == SaveOutcome::kNotYetSaved || settings == SaveOutcome::kNotYetSaved; }
   // What the user is told, naming every file not written and why ("" when
   // both were written), for example "MORETAX.DAT UNREADABLE, ZAM.CNF NOT
-  // WRITTEN" or "ZAM.CNF, MORETAX.DAT UNWRITABLE"; at most 43 characters.
+  // WRITTEN", "ZAM.CNF, MORETAX.DAT UNWRITABLE" or "MORETAX.DAT SAVED,
+  // ZAM.CNF NOT YET SAVED"; at most 46 characters.
   std::string problem_text() const;
 };
 
@@ -117,6 +126,11 @@ struct SaveReport {
 // both are written and synced before either replaces its old file, and when
 // one cannot be written neither is replaced. A start after a run that was
 // ended between the two renames finishes them (files::tidy_package_files).
+// A rename that fails after the other's is tried again (the save is made
+// once more); only if that fails too is the pair reported mixed. Where the
+// directory refuses new files and both files change, neither is rewritten
+// in place (kDirectoryReadOnly): in place, a stop between the two would
+// leave them mixed with no journal to finish them.
 SaveReport SAVE_SETTINGS();
 
 // --- the pieces, usable without files (tests, fuzz targets)

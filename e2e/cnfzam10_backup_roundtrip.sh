@@ -35,7 +35,9 @@ cmp -s "$E2E_PKG/DATA.FIL" "$E2E_PKG/DATA.ORIG" || e2e_fail "job B changed DATA.
 (cd "$E2E_PKG" && "$ZAM_BIN/zam-lzw" decompress insurance/DATA.LZW CHECK.OUT) || e2e_fail "the backup does not decompress"
 cmp -s "$E2E_PKG/CHECK.OUT" "$E2E_PKG/DATA.ORIG" || e2e_fail "the backup does not hold DATA.FIL"
 rm -f "$E2E_PKG/CHECK.OUT"
-[ "$(ls -A "$E2E_PKG/insurance")" = DATA.LZW ] || e2e_fail "drive D holds more: $(ls -A "$E2E_PKG/insurance")"
+# The backup and its check file (hidden), nothing else.
+[ "$(ls -A "$E2E_PKG/insurance" | tr '\n' ' ')" = ".DATA.LZW.~check DATA.LZW " ] ||
+  e2e_fail "drive D holds: $(ls -A "$E2E_PKG/insurance")"
 cp "$E2E_PKG/insurance/DATA.LZW" "$E2E_PKG/INSURED.LZW"
 e2e_keys Space
 e2e_wait_text "Make Your Selection: (A/B/C):"
@@ -59,7 +61,8 @@ cmp -s "$E2E_PKG/DATA.FIL" "$E2E_PKG/DATA.ORIG" || e2e_fail "DATA.FIL is not the
 e2e_expect_no_file DATA.LZW
 e2e_expect_no_file DATA.TMP
 cmp -s "$E2E_PKG/insurance/DATA.LZW" "$E2E_PKG/INSURED.LZW" || e2e_fail "the backup on D changed"
-# The package lock file stays (it is never deleted); anything else hidden is a leftover.
+# A checked backup keeps no generation of DATA.FIL, and no work file stays
+# (the package lock file is never deleted).
 leftovers=$(cd "$E2E_PKG" && ls -A | grep -E '^\.|TMP' | grep -vx '\.zam-package\.lock' || true)
 [ -z "$leftovers" ] || e2e_fail "work files left: $leftovers"
 

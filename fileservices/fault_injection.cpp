@@ -29,8 +29,10 @@ bool step(faults::Step kind) {
   if (!g_counts.armed) return true;
   const faults::Plan& plan = g_counts.plan;
   if (plan.step != kind && plan.step != faults::Step::kAny) return true;
-  if (g_counts.taken[static_cast<std::size_t>(plan.step)] != plan.nth) return true;
-  g_counts.armed = false;
+  const int taken = g_counts.taken[static_cast<std::size_t>(plan.step)];
+  if (taken < plan.nth) return true;
+  const bool lasting = plan.action == faults::Action::kFail && taken < plan.nth + plan.times - 1;
+  if (!lasting) g_counts.armed = false;
   switch (plan.action) {
     case faults::Action::kKill:
       ::raise(SIGKILL);
@@ -95,6 +97,11 @@ int counted_rename(const char* old_path, const char* new_path) {
 int counted_renameat2(const char* old_path, const char* new_path, unsigned flags) {
   if (!step(faults::Step::kRename)) return -1;
   return ::renameat2(AT_FDCWD, old_path, AT_FDCWD, new_path, flags);
+}
+
+int counted_renameat(int directory_fd, const char* old_name, const char* new_name) {
+  if (!step(faults::Step::kRename)) return -1;
+  return ::renameat(directory_fd, old_name, directory_fd, new_name);
 }
 
 }  // namespace detail

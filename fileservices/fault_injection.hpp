@@ -31,9 +31,11 @@ struct Plan {
   Action action = Action::kFail;
   int error = EIO;
   int signal = SIGTERM;
+  int times = 1;  // kFail: this many steps in a row fail, from the nth on (a fault that lasts)
 };
 
-// Counts steps afresh and acts at the planned one (only once).
+// Counts steps afresh and acts at the planned one (only once, or for a kFail
+// plan on times steps in a row).
 void arm(const Plan& plan);
 // No fault; counts steps afresh.
 void disarm();

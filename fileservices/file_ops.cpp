@@ -58,6 +58,21 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
   return 0;
 }
 
+// Takes a descriptor just opened into the table of handles when it is a
+// regular file (the name may have been given to something else since it was
+// looked at); otherwise it is closed and the status is 5.
+void adopt_regular_file(int fd, int& handle, int& status) {
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    detail::close_fd(fd);
+    status = kAccessDenied;
+    return;
+  }
+  detail::register_handle(fd, detail::OpenFile{});
+  handle = fd;
+  status = kOk;
+}
+
 }  // namespace
 
 void FILE_DELETE(std::string_view name, int& status) {
@@ -155,15 +170,7 @@ void FILE_CREATE(std::string_view name, int attributes, int& handle, int& status
       (created.st_mode & 0222) != 0) {
     ::fchmod(fd, created.st_mode & 07555);
   }
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    detail::close_fd(fd);
-    status = kAccessDenied;
-    return;
-  }
-  detail::register_handle(fd, detail::OpenFile{});
-  handle = fd;
-  status = kOk;
+  adopt_regular_file(fd, handle, status);
 }
 
 void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int& status) {
@@ -190,15 +197,7 @@ void FILE_OPEN(std::string_view name, int access, int sharing, int& handle, int&
     status = detail::path_status(path, errno);
     return;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    detail::close_fd(fd);
-    status = kAccessDenied;
-    return;
-  }
-  detail::register_handle(fd, detail::OpenFile{});
-  handle = fd;
-  status = kOk;
+  adopt_regular_file(fd, handle, status);
 }
 
 void FILE_CLOSE(int handle) {
@@ -211,6 +210,7 @@ void FILE_CLOSE(int handle) {
     replace_commit(handle, status);
     return;
   }
+  detail::signal_forget(file->signal_slot);  // a held work file stays as it is
   detail::forget_handle(handle);
   detail::close_fd(handle);
 }
@@ -228,16 +228,27 @@ void FILE_WRITE_TEXT(int handle, std::string_view text, int& count, int& status)
   if (status != kOk) detail::note_write_failure(handle);
 }
 
-void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& done, int& status) {
-  done = 0;
+namespace {
+
+// Whether a block transfer may be tried: a handle of ours, a count that is
+// not negative and a block for it; status set when not.
+bool block_transfer_allowed(int handle, const void* block, std::int64_t bytes, int& status) {
   if (detail::find_handle(handle) == nullptr) {
     status = kInvalidHandle;
-    return;
+    return false;
   }
   if (bytes < 0 || (bytes > 0 && block == nullptr)) {
     status = kInvalidFunction;
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& done, int& status) {
+  done = 0;
+  if (!block_transfer_allowed(handle, block, bytes, status)) return;
   int error = 0;
   const ssize_t got = detail::read_full(handle, block, static_cast<std::size_t>(bytes), error);
   done = got < 0 ? 0 : got;
@@ -246,13 +257,8 @@ void FILE_READ_BLOCK(int handle, void* block, std::int64_t bytes, std::int64_t& 
 
 void FILE_WRITE_BLOCK(int handle, const void* block, std::int64_t bytes, std::int64_t& done, int& status) {
   done = 0;
-  if (detail::find_handle(handle) == nullptr) {
-    status = kInvalidHandle;
-    return;
-  }
-  if (bytes < 0 || (bytes > 0 && block == nullptr)) {
-    status = kInvalidFunction;
-    detail::note_write_failure(handle);
+  if (!block_transfer_allowed(handle, block, bytes, status)) {
+    if (status == kInvalidFunction) detail::note_write_failure(handle);
     return;
   }
   int error = 0;

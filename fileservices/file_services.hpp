@@ -32,6 +32,10 @@ inline constexpr int kWriteProtected = 19;
 inline constexpr int kDriveNotReady = 21;
 inline constexpr int kMediaTypeUnknown = 26;
 inline constexpr int kGeneralFailure = 31;
+// The directory takes no new file, and the files of a set that would have to
+// be rewritten in place cannot change together safely (DOS error 82, "cannot
+// make directory entry").
+inline constexpr int kCannotMakeEntry = 82;
 inline constexpr int kIncomplete = -1;
 
 // Longest DOS name the library takes; longer names are cut to this length.
@@ -67,22 +71,32 @@ void CURRENT_DRIVE(std::string& text);
 // the old name, so the old file stays whole until the new one is complete.
 // Only regular files are replaced: a directory, device, pipe or socket in the
 // file's place (after following links) is refused with 5 and nothing is made
-// beside it. A catchable ending signal removes the temporary file.
+// beside it. A package file that is a link is replaced where the link points;
+// on any other drive a link is never written through: the link itself is
+// replaced. A catchable ending signal removes the temporary file.
 void replace_open(std::string_view name, int& handle, int& status);
 // The same for a host path of any length, used as given (not cut at 79, not
 // mapped through the drive map): for callers that name files on the host.
 void replace_open_path(const std::string& host_path, int& handle, int& status);
 void replace_commit(int handle, int& status);
 void replace_abandon(int handle);
+// Commits a replacement and holds the new file as a work file (see
+// hold_work_file in staged_files.hpp): locked, and removed by the clean-up
+// of an ending signal from the moment of its rename. Returns the hold, or -1
+// with status set when the commit failed (the old file then as it was).
+int replace_commit_and_hold(int handle, int& status);
 
 // One file of a whole-file replacement: its DOS name and new content. With
 // keep_rest the old file's bytes past the new content are kept, as writing
 // over the front of the file without shortening it would keep them (read
-// only as far as the old file went when it was opened).
+// only as far as the old file went when it was opened). text: a text file,
+// which every reader ends at an end-of-file mark (26); rewritten in place
+// shorter, it reads as the new text at every moment.
 struct WholeFile {
   std::string_view name;
   std::string_view bytes;
   bool keep_rest = false;
+  bool text = false;
 };
 // Replaces a file whole (open, write, sync, rename; abandoned on any failure,
 // the old file then as it was). Where the directory refuses the temporary
@@ -94,6 +108,13 @@ int replace_whole_file(const WholeFile& file);
 // status of each, in order: all 0 when all were replaced; otherwise the
 // failing file's status (the others 0, none of them replaced). A run ended
 // between the renames is finished by the next start (tidy_package_files).
+// A rename that fails is tried again; where one still fails once the renames
+// have begun, renames_begun is set: the files with 0 are then replaced, the
+// one that failed is not yet, and the next start finishes it. Where the
+// directory refuses new files, a set in which more than one file changes and
+// one of them must be rewritten in place is refused whole: that file gets
+// kCannotMakeEntry, the others 0, none of them is changed.
+std::vector<int> replace_files_together(std::span<const WholeFile> files, bool& renames_begun);
 std::vector<int> replace_files_together(std::span<const WholeFile> files);
 
 // Closes every handle still open, committing pending replacements (done just

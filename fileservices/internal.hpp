@@ -2,6 +2,7 @@
 // handles the library opened, and small POSIX helpers that retry on EINTR.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -77,10 +78,19 @@ int counted_ftruncate(int fd, off_t length);
 int counted_fsync(int fd);
 int counted_rename(const char* old_path, const char* new_path);
 int counted_renameat2(const char* old_path, const char* new_path, unsigned flags);
+// A rename of two names in one directory (never through a link on the way).
+int counted_renameat(int directory_fd, const char* old_name, const char* new_name);
 
 // The file a replacement writes to: a symbolic link is followed (also one
 // that names a file not yet there), so the file it names is the one replaced.
 std::string replacement_target(const std::string& path);
+
+// Whether a replacement follows a link in a file's place. A package file
+// reached through a link is replaced where the link points (a shop may keep
+// a file elsewhere); on any other drive (a removable medium, media from
+// anywhere) a link is never written through: the link itself is replaced.
+enum class LinkRule { kFollow, kNever };
+LinkRule link_rule_for(std::string_view dos_name);
 
 // The most of a file's name its temporary file's name takes, leaving room for
 // the decoration (".NAME.~XXXXXX") within the longest name a directory holds.
@@ -105,7 +115,8 @@ struct Replacement {
 // may not be written (no write bit for anyone, for the superuser too, or one
 // this user may not write: 5, or 19 on a read-only file system). Returns the
 // status word.
-int open_replacement(const std::string& path, bool allow_in_place, Replacement& out);
+int open_replacement(const std::string& path, bool allow_in_place, Replacement& out,
+                     LinkRule links = LinkRule::kFollow);
 // Syncs the temporary file, renames it over the target, closes it and syncs
 // the directory; on failure the temporary file is removed and the target is
 // as it was. Returns 0 or an errno value. Not for an in-place replacement.
@@ -113,6 +124,21 @@ int commit_replacement(Replacement& replacement);
 // Closes the replacement and removes its temporary file; the target is as it
 // was.
 void abandon_replacement(Replacement& replacement);
+
+// The ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) held back for a
+// scope: a file made or renamed inside it is entered in the table below
+// before any such signal can end the run; one that came meanwhile is
+// delivered when the scope ends.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 // The table a catchable ending signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT)
 // works through before the program ends: temporary files are removed, except

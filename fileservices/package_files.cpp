@@ -7,13 +7,15 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/internal.hpp"
+#include "fileservices/staged_files.hpp"
 #include "fileservices/text_file.hpp"
 
 namespace zam::files {
 namespace {
 
-constexpr std::array<std::string_view, 8> kPackageFiles = {kZamCnf,  kMoretaxDat, kRunwhatDat, kInvntoryDat,
-                                                           kDataFil, kDataLzw,    kDataTmp,    kDynCnf};
+constexpr std::array<std::string_view, 10> kPackageFiles = {
+    kZamCnf,  kMoretaxDat, kRunwhatDat, kInvntoryDat,  kDataFil,
+    kDataLzw, kDataTmp,    kDynCnf,     kDataLzwCheck, kDataFilKept};
 
 // Empties a request file that could not be deleted, so that it carries no
 // request any more; true when it is now empty.
@@ -48,17 +50,24 @@ TakenRequest take_request_file(std::string_view name, std::size_t max_lines, std
   return taken;
 }
 
+void tidy_beside(std::string_view name) {
+  int status = kOk;
+  const std::string path = detail::existing_host_path(name, status);
+  if (status != kOk) return;
+  const bool follow = detail::link_rule_for(name) == detail::LinkRule::kFollow;
+  const std::string target = follow ? detail::replacement_target(path) : path;
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.size() > detail::kMaxTempBase) base.resize(detail::kMaxTempBase);
+  detail::tidy_directory(directory, base);
+}
+
 void tidy_package_files() {
-  for (const std::string_view name : kPackageFiles) {
-    int status = kOk;
-    const std::string path = detail::existing_host_path(name, status);
-    if (status != kOk) continue;
-    const std::string target = detail::replacement_target(path);
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    detail::tidy_directory(directory, base);
-  }
+  for (const std::string_view name : kPackageFiles) tidy_beside(name);
+  // The backup jobs' work file never outlives a job: one no run holds was
+  // left by a job that was killed.
+  remove_unheld_work_file(kDataTmp);
 }
 
 }  // namespace zam::files

@@ -13,12 +13,14 @@ namespace zam::files {
 
 inline constexpr std::string_view kZamCnf = "ZAM.CNF";  // settings, out to the main program and ZAMTWO
 inline constexpr std::string_view kDynCnf = "DYN.CNF";  // settings, in from the main program
-inline constexpr std::string_view kRunwhatDat = "RUNWHAT.DAT";    // the request for the next program
-inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";    // the secondary tax sets
-inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";  // the inventory list
-inline constexpr std::string_view kDataFil = "DATA.FIL";          // the main program's records
-inline constexpr std::string_view kDataLzw = "DATA.LZW";          // their compressed backup
-inline constexpr std::string_view kDataTmp = "DATA.TMP";          // the backup jobs' work file
+inline constexpr std::string_view kRunwhatDat = "RUNWHAT.DAT";         // the request for the next program
+inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";         // the secondary tax sets
+inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";       // the inventory list
+inline constexpr std::string_view kDataFil = "DATA.FIL";               // the main program's records
+inline constexpr std::string_view kDataLzw = "DATA.LZW";               // their compressed backup
+inline constexpr std::string_view kDataTmp = "DATA.TMP";               // the backup jobs' work file
+inline constexpr std::string_view kDataLzwCheck = ".DATA.LZW.~check";  // the check of DATA.LZW (hidden)
+inline constexpr std::string_view kDataFilKept = ".DATA.FIL.~old";     // DATA.FIL before a restore (hidden)
 
 // The programs of the package, started by name in the package directory.
 inline constexpr std::string_view kCnfzam10Exe = "CNFZAM10.EXE";  // the configuration program
@@ -45,8 +47,13 @@ TakenRequest take_request_file(std::string_view name, std::size_t max_lines, std
 // What every start does first: a set of files that belong together whose
 // renames a run did not finish (it was killed between them) is finished,
 // and the temporary files of the package files that no run holds (left by
-// a run that was killed) are removed. A temporary file another run is
-// writing is left alone.
+// a run that was killed) are removed, and so is a DATA.TMP that no running
+// job holds. A temporary file another run is writing is left alone.
 void tidy_package_files();
+
+// The same for one file, on any drive: a set whose journal lies in its
+// directory is finished, and its temporary files that no run holds (what a
+// job killed there left) are removed.
+void tidy_beside(std::string_view name);
 
 }  // namespace zam::files

@@ -8,6 +8,7 @@
 // run can tell it from one a crash left behind, and a catchable ending signal
 // removes it before the program ends.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,15 +77,19 @@ int open_in_place(const std::string& target, detail::Replacement& out) {
 }
 
 // Makes the locked temporary file for target; 0 or an errno value.
-int create_temp(const std::string& target, detail::Replacement& out) {
+// With take_mode the new file gets the permission bits (and, for the
+// superuser, the owner) of the file it replaces.
+int create_temp(const std::string& target, bool take_mode, detail::Replacement& out) {
   std::string pattern = directory_of(target) + "." + base_of(target) + ".~XXXXXX";
+  const detail::EndingSignalsHeld held;
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
+  out.signal_slot = detail::signal_track_temp(pattern, target);
   // Nobody else knows the name yet, so the lock is had at once.
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
+  if (take_mode && ::stat(target.c_str(), &info) == 0) {
     if (::geteuid() == 0 && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
       (void)::fchown(fd, info.st_uid, info.st_gid);  // best effort: keep the old owner
     }
@@ -96,13 +101,28 @@ int create_temp(const std::string& target, detail::Replacement& out) {
   out.in_place = false;
   out.temp_path = std::move(pattern);
   out.target_path = target;
-  out.signal_slot = detail::signal_track_temp(out.temp_path, out.target_path);
   return 0;
 }
 
 }  // namespace
 
 namespace detail {
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+LinkRule link_rule_for(std::string_view dos_name) {
+  const char drive = drive_letter(dos_name);
+  return drive == 0 || drive == current_drive_letter() ? LinkRule::kFollow : LinkRule::kNever;
+}
 
 std::string replacement_target(const std::string& path) {
   std::string current = path;
@@ -121,12 +141,21 @@ std::string replacement_target(const std::string& path) {
   return current;
 }
 
-int open_replacement(const std::string& path, bool allow_in_place, Replacement& out) {
+int open_replacement(const std::string& path, bool allow_in_place, Replacement& out, LinkRule links) {
   out = Replacement{};
   if (path.empty()) return kPathNotFound;
-  const std::string target = replacement_target(path);
+  const bool follow = links == LinkRule::kFollow;
+  const std::string target = follow ? replacement_target(path) : path;
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
+  if ((follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info)) == 0) {
+    if (S_ISLNK(info.st_mode)) {
+      // A link where links are not followed: the link itself is replaced,
+      // the file it names is never written, nor looked at for its mode.
+      tidy_directory(directory_of(target), base_of(target));
+      const int error = create_temp(target, false, out);
+      if (error != 0) out = Replacement{};
+      return error == 0 ? kOk : status_from_errno(error);
+    }
     if (!S_ISREG(info.st_mode))
       return kAccessDenied;  // a directory, device, pipe or socket is not ours to replace
   } else if (errno != ENOENT) {
@@ -136,7 +165,7 @@ int open_replacement(const std::string& path, bool allow_in_place, Replacement& 
   if (error != 0) return status_from_errno(error);
   tidy_directory(directory_of(target), base_of(target));
 
-  error = create_temp(target, out);
+  error = create_temp(target, true, out);
   if (error != 0 && allow_in_place && refused_by_directory(error) && ::stat(target.c_str(), &info) == 0) {
     error = open_in_place(target, out);
   }
@@ -177,9 +206,9 @@ void abandon_replacement(Replacement& replacement) {
 
 namespace {
 
-void open_streaming(const std::string& path, int& handle, int& status) {
+void open_streaming(const std::string& path, detail::LinkRule links, int& handle, int& status) {
   detail::Replacement replacement;
-  status = detail::open_replacement(path, false, replacement);
+  status = detail::open_replacement(path, false, replacement, links);
   if (status != kOk) return;
   detail::register_handle(replacement.fd, detail::OpenFile{true, false, replacement.temp_path,
                                                            replacement.target_path, replacement.signal_slot});
@@ -200,11 +229,11 @@ detail::Replacement as_replacement(int handle, const detail::OpenFile& file) {
 void replace_open(std::string_view name, int& handle, int& status) {
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
-  open_streaming(path, handle, status);
+  open_streaming(path, detail::link_rule_for(name), handle, status);
 }
 
 void replace_open_path(const std::string& host_path, int& handle, int& status) {
-  open_streaming(host_path, handle, status);
+  open_streaming(host_path, detail::LinkRule::kFollow, handle, status);
 }
 
 void replace_commit(int handle, int& status) {
@@ -223,6 +252,42 @@ void replace_commit(int handle, int& status) {
     return;
   }
   status = status_from_errno(detail::commit_replacement(replacement));
+}
+
+int replace_commit_and_hold(int handle, int& status) {
+  const detail::OpenFile* found = detail::find_handle(handle);
+  if (found == nullptr || !found->replacement) {
+    status = kInvalidHandle;
+    return -1;
+  }
+  const detail::OpenFile file = *found;
+  detail::Replacement replacement = as_replacement(handle, file);
+  if (file.write_failed) {
+    detail::forget_handle(handle);
+    detail::abandon_replacement(replacement);
+    status = kIncomplete;
+    return -1;
+  }
+  // From the rename on, the clean-up of an ending signal removes the file
+  // under its new name: no moment passes with it there and nobody's.
+  const detail::EndingSignalsHeld held;
+  int error = detail::counted_fsync(handle) != 0 ? errno : 0;
+  if (error == 0 &&
+      detail::counted_rename(replacement.temp_path.c_str(), replacement.target_path.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
+    detail::forget_handle(handle);
+    detail::abandon_replacement(replacement);
+    status = status_from_errno(error);
+    return -1;
+  }
+  detail::signal_forget(replacement.signal_slot);
+  detail::OpenFile hold;
+  hold.signal_slot = detail::signal_track_temp(replacement.target_path, "");
+  detail::forget_handle(handle);
+  detail::register_handle(handle, hold);  // the lock stays with the descriptor
+  status = status_from_errno(detail::sync_parent_directory(replacement.target_path));
+  return handle;
 }
 
 void replace_abandon(int handle) {
@@ -247,6 +312,7 @@ void close_all_files(int& status) {
     if (file->replacement) {
       replace_commit(handle, result);
     } else {
+      detail::signal_forget(file->signal_slot);  // a held work file stays as it is
       detail::forget_handle(handle);
       result = status_from_errno(detail::close_fd(handle));
     }

@@ -2,9 +2,11 @@
 #include "fileservices/staged_files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -46,8 +48,13 @@ void check_replaceable(std::string_view name, int& status) {
   const std::string path = detail::existing_host_path(name, status);
   if (status != kOk) return;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+  const bool follow = detail::link_rule_for(name) == detail::LinkRule::kFollow;
+  if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
     status = errno == ENOENT ? kOk : status_from_errno(errno);
+    return;
+  }
+  if (S_ISLNK(info.st_mode)) {
+    status = kOk;  // a link on a drive is replaced itself, never written through
     return;
   }
   if (!S_ISREG(info.st_mode) || detail::read_only_file(info.st_mode)) {
@@ -128,6 +135,130 @@ void rename_over(std::string_view finished, std::string_view target, int& status
     return;
   }
   status = status_from_errno(detail::sync_parent_directory(target_path));
+}
+
+namespace {
+
+// The regular file at path, opened without following a link; -1 otherwise.
+int open_regular(const std::string& path) {
+  const int fd = detail::open_retry(path.c_str(), O_RDONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    detail::close_fd(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Copies a file that is open for reading into a replacement of kept_path.
+int copy_into_replacement(int in, const std::string& kept_path) {
+  int out = -1;
+  int status = kOk;
+  replace_open_path(kept_path, out, status);
+  if (status != kOk) return status;
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    int error = 0;
+    const ssize_t got = detail::read_full(in, buffer.data(), buffer.size(), error);
+    if (got < 0) {
+      replace_abandon(out);
+      return status_from_errno(error);
+    }
+    if (got == 0) break;
+    std::int64_t put = 0;
+    FILE_WRITE_BLOCK(out, buffer.data(), got, put, status);
+    if (status != kOk) {
+      replace_abandon(out);
+      return status;
+    }
+  }
+  replace_commit(out, status);
+  return status;
+}
+
+}  // namespace
+
+int hold_work_file(std::string_view name) {
+  int status = kOk;
+  const std::string path = detail::existing_host_path(name, status);
+  if (status != kOk) return -1;
+  const int fd = open_regular(path);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    detail::close_fd(fd);
+    return -1;
+  }
+  detail::OpenFile held;
+  held.signal_slot = detail::signal_track_temp(path, "");
+  detail::register_handle(fd, held);
+  return fd;
+}
+
+void release_work_file(int hold) {
+  const detail::OpenFile* file = detail::find_handle(hold);
+  if (file == nullptr || file->replacement) return;
+  detail::signal_forget(file->signal_slot);
+  detail::forget_handle(hold);
+  detail::close_fd(hold);
+}
+
+void remove_unheld_work_file(std::string_view name) {
+  int status = kOk;
+  const std::string path = detail::existing_host_path(name, status);
+  if (status != kOk) return;
+  const int fd = open_regular(path);
+  if (fd < 0) return;
+  struct stat held {};
+  struct stat named {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+      named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+    ::unlink(path.c_str());
+    (void)detail::sync_parent_directory(path);
+  }
+  detail::close_fd(fd);
+}
+
+void keep_generation(std::string_view name, std::string_view kept_name, int& status) {
+  const std::string named = detail::existing_host_path(name, status);
+  if (status != kOk) return;
+  const std::string path = detail::replacement_target(named);  // beside the file a link names
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string kept_path = directory + std::string(kept_name);
+  const int in = open_regular(path);
+  if (in < 0) {
+    status = errno == ENOENT ? kOk : kAccessDenied;
+    return;
+  }
+  // A second name, made under a temporary name of ours (which a start
+  // removes if a run is killed here) and renamed over the older generation,
+  // so the older one stays until the new one is there.
+  std::string linked = directory + "." + std::string(kept_name) + ".~XXXXXX";
+  int slot = -1;
+  bool made = false;
+  {
+    const detail::EndingSignalsHeld held;
+    const int fd = ::mkostemp(linked.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      detail::close_fd(fd);
+      ::unlink(linked.c_str());
+      made = ::link(path.c_str(), linked.c_str()) == 0;
+      if (made) slot = detail::signal_track_temp(linked, "");
+    }
+  }
+  if (made) {
+    const int error = detail::counted_rename(linked.c_str(), kept_path.c_str()) == 0 ? 0 : errno;
+    // Renaming one name of a file over another of the same file does
+    // nothing: the temporary name then stays, and goes here.
+    ::unlink(linked.c_str());
+    detail::signal_forget(slot);
+    detail::close_fd(in);
+    status = status_from_errno(error != 0 ? error : detail::sync_parent_directory(kept_path));
+    return;
+  }
+  status = copy_into_replacement(in, kept_path);
+  detail::close_fd(in);
 }
 
 }  // namespace zam::files

@@ -21,7 +21,9 @@ void regular_file_size(int handle, std::int64_t& size, int& status);
 // Whether a file may be put in place under this name: 0 when nothing has the
 // name or a regular file that may be written has it; 5 for a directory, a
 // device, a pipe or a file that may not be written (nothing not ours is
-// replaced); a drive that is not ready or unknown as host_path says.
+// replaced); a drive that is not ready or unknown as host_path says. On a
+// drive other than the package's a link is never written through, so a link
+// there may be replaced (the link itself, never the file it names).
 void check_replaceable(std::string_view name, int& status);
 
 // Whether two names reach one and the same existing file (two drives mapped
@@ -37,5 +39,23 @@ bool same_file(std::string_view first, std::string_view second);
 // finished file that is not a regular file. A target that is a symbolic link
 // has the file it names replaced. On failure both files are left as they were.
 void rename_over(std::string_view finished, std::string_view target, int& status);
+
+// A finished work file held for the rest of a job (DATA.TMP between the
+// steps of a backup): it is locked, so that a start can tell it from one a
+// killed job left, and entered for the ending-signal clean-up, which removes
+// it. Returns the hold (a handle of the library), or -1 when the file cannot
+// be held (no regular file of that name).
+int hold_work_file(std::string_view name);
+// Lets go of a hold; the file itself stays or goes as the job decided.
+void release_work_file(int hold);
+// Removes a work file that no run holds, as a start does with what a killed
+// job left; one another run holds is left alone.
+void remove_unheld_work_file(std::string_view name);
+
+// Keeps a file as one hidden generation under kept_name in its directory
+// (the generation before replaces any older one): a second name for the same
+// file where the file system allows it, else a copy made as a replacement.
+// The file itself stays as it is. A missing file is no error (nothing kept).
+void keep_generation(std::string_view name, std::string_view kept_name, int& status);
 
 }  // namespace zam::files

@@ -6,6 +6,7 @@
 
 #include "config/backup_jobs.hpp"
 #include "config/screens/backup_screens.hpp"
+#include "fileservices/file_services.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -59,6 +60,18 @@ char ask_drive(std::string_view prompt) {
   platform::SCREEN_RESTORE(saved, kPromptTop, 1, kPromptBottom, platform::kScreenCols);
   if (ui::EXIT_KEY != ui::kExitNone || ui::ANSWER_KEY.size() != 1) return 0;
   return ui::ANSWER_KEY[0];
+}
+
+char ask_other_drive(std::string_view prompt, void (*before_each)(), bool sound_on_refusal) {
+  std::string current;
+  files::CURRENT_DRIVE(current);
+  for (;;) {
+    before_each();
+    const char letter = ask_drive(prompt);
+    if (leaves_screen()) return 0;
+    if (letter != 0 && letter != current[0]) return letter;
+    if (sound_on_refusal) ui::SOUND_INVALID();
+  }
 }
 
 bool drive_ready(char drive_letter) {

@@ -35,6 +35,12 @@ bool leaves_screen();
 // key that ended the prompt (leaves_screen tells which).
 char ask_drive(std::string_view prompt);
 
+// The drive of job B or C, asked until it is not the current drive; 0 when
+// the prompt was left. before_each runs before every asking (job B draws its
+// screen again, job C sounds); with sound_on_refusal the current drive is
+// refused with the invalid-entry sound.
+char ask_other_drive(std::string_view prompt, void (*before_each)(), bool sound_on_refusal);
+
 // The drive test: true when the drive is ready; otherwise its message in the
 // box on rows 22 to 24, a beep and a key.
 bool drive_ready(char drive_letter);

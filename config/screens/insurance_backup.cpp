@@ -27,24 +27,11 @@ void draw_screen() {
   centred("used again, it must be DeCompressed by using this 'BackUp' routine.  ", 13, ui::kAttrField);
 }
 
-// The target drive, asked until it is not the current drive; 0 when the
-// prompt was left.
-char ask_target() {
-  std::string current;
-  files::CURRENT_DRIVE(current);
-  for (;;) {
-    draw_screen();
-    const char letter = ask_drive("Enter 'TARGET' Drive To Receive Backup File: (A/B/C/D/E/F):");
-    if (leaves_screen()) return 0;
-    if (letter != 0 && letter != current[0]) return letter;
-    ui::SOUND_INVALID();
-  }
-}
-
 }  // namespace
 
 After INSURANCE_BACKUP() {
-  const char letter = ask_target();
+  const char letter =
+      ask_other_drive("Enter 'TARGET' Drive To Receive Backup File: (A/B/C/D/E/F):", draw_screen, true);
   if (letter == 0) return After::kMainMenu;
   const std::string drive(1, letter);
 

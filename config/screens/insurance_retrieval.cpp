@@ -27,19 +27,6 @@ void draw_screen() {
   centred("directory. Please Note: IT WILL REPLACE YOUR CURRENT DATA FILE.", 11, ui::kAttrField);
 }
 
-// The source drive, asked until it is not the current drive; 0 when the
-// prompt was left.
-char ask_source() {
-  std::string current;
-  files::CURRENT_DRIVE(current);
-  for (;;) {
-    ui::SOUND_INVALID();
-    const char letter = ask_drive("Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):");
-    if (leaves_screen()) return 0;
-    if (letter != 0 && letter != current[0]) return letter;
-  }
-}
-
 // A yes/no pop-up on the question row, centred.
 void ask(std::string question) {
   int column = 0;
@@ -62,7 +49,8 @@ bool retrieve(char letter) {
 After INSURANCE_RETRIEVAL() {
   for (;;) {
     draw_screen();
-    const char letter = ask_source();
+    const char letter = ask_other_drive(
+        "Enter 'SOURCE' Drive Of Insurance Backup File: (A/B/C/D/E/F):", ui::SOUND_INVALID, false);
     if (letter == 0) return After::kMainMenu;
     const std::string drive(1, letter);
 

@@ -100,11 +100,20 @@ class BackupTest : public PackageTest {
     return names;
   }
 
-  // The package directory holds exactly these names (no DATA.TMP, no
-  // temporary file of any kind).
+  // The hidden files a job leaves on purpose: the check file beside a
+  // DATA.LZW, and DATA.FIL's kept generation (backup_check_test.cpp looks at
+  // them closely).
+  static bool kept_on_purpose(const std::string& name) {
+    return name == ".DATA.LZW.~check" || name == ".DATA.FIL.~old";
+  }
+
+  // The package directory holds exactly these names, apart from the files
+  // kept on purpose (no DATA.TMP, no temporary file of any kind).
   void expect_package_holds(std::vector<std::string> wanted) const {
     std::sort(wanted.begin(), wanted.end());
-    EXPECT_EQ(names_in(dir_), wanted);
+    std::vector<std::string> names = names_in(dir_);
+    std::erase_if(names, kept_on_purpose);
+    EXPECT_EQ(names, wanted);
   }
 
   void press(platform::Key k) { key(k); }

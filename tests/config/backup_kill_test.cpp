@@ -51,14 +51,16 @@ class KillTest : public BackupTest {
       // A start tidies the temporary files the killed run left here.
       files::tidy_package_files();
       for (const std::string& name : names_in(dir_)) {
-        EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW" || name == "DATA.TMP") << name;
+        EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW" || name == "DATA.TMP" || kept_on_purpose(name))
+            << name;
       }
       // The next run of the job finishes and leaves nothing of the killed one.
       platform::reset_screen();
       run_job(typed);
       for (const fs::path& dir : {dir_, drive_d_}) {
         for (const std::string& name : names_in(dir)) {
-          EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW") << dir << ": " << name;
+          EXPECT_TRUE(name == "DATA.FIL" || name == "DATA.LZW" || kept_on_purpose(name))
+              << dir << ": " << name;
         }
       }
     }

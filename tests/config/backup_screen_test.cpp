@@ -161,7 +161,7 @@ TEST_F(ScreenTest, InsuranceBackupGoesToTheDriveAndBackToTheMenu) {
   expect_centred(21, "COMPRESSION COMPLETE - MOVING & RENAMING 'TEMP' FILE TO 'D:DATA.LZW'", 15);
   EXPECT_TRUE(played_success());
   EXPECT_EQ(decompressed(drive_d_ / "DATA.LZW"), original_);
-  EXPECT_EQ(names_in(drive_d_), std::vector<std::string>{"DATA.LZW"});
+  EXPECT_EQ(names_in(drive_d_), (std::vector<std::string>{".DATA.LZW.~check", "DATA.LZW"}));
   EXPECT_EQ(read_file("DATA.FIL"), original_);
   expect_package_holds({"DATA.FIL"});
 

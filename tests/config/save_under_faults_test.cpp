@@ -154,6 +154,45 @@ TEST_F(SaveUnderFaults, AnErrorAtAnyStepIsReportedForBothFilesAndKeepsThemInAgre
   }
 }
 
+// The second rename failing once (a passing fault of the disk) is tried
+// again, so the pair is whole and the report true; a pair left mixed says so
+// and is never reported as not written.
+TEST_F(SaveUnderFaults, ASecondRenameThatFailsIsTriedAgainBeforeAnythingIsHandedOver) {
+  files::faults::arm({Step::kRename, 2, Action::kFail, EIO});
+  const SaveReport report = SAVE_SETTINGS();
+  files::faults::disarm();
+  EXPECT_TRUE(report.ok()) << report.problem_text();
+  EXPECT_EQ(read_file("ZAM.CNF"), new_cnf_);
+  EXPECT_TRUE(read_file("MORETAX.DAT") == new_tax_);
+  expect_nothing_left();
+
+  SaveReport mixed;
+  mixed.tax = SaveOutcome::kSaved;
+  mixed.settings = SaveOutcome::kNotYetSaved;
+  EXPECT_TRUE(mixed.mixed());
+  EXPECT_EQ(mixed.problem_text(), "MORETAX.DAT SAVED, ZAM.CNF NOT YET SAVED");
+}
+
+// A rename that keeps failing after the other's: the pair is reported as it
+// is, the journal and the temporary stay, the main program is not started
+// (the user is asked to try again), and the next start finishes the pair.
+TEST_F(SaveUnderFaults, ARenameThatKeepsFailingIsNeverHandedOverAndTheNextStartFinishesIt) {
+  main_module().loaded_flag = 1;
+  type("2");  // to ZAMTWO
+  key(keys::kEnter);
+  files::faults::arm({Step::kRename, 2, Action::kFail, EIO, SIGTERM, 100});
+  EXPECT_THROW(MAIN_MENU(), headless::ScriptExhausted);  // waiting for Y or N
+  files::faults::disarm();
+  expect_centred(15, " MORETAX.DAT SAVED, ZAM.CNF NOT YET SAVED - Try Again? (Y/N): ", 15);
+  EXPECT_TRUE(pc().started_programs().empty());
+  EXPECT_FALSE(exists("RUNWHAT.DAT"));
+  EXPECT_TRUE(read_file("MORETAX.DAT") == new_tax_);
+  EXPECT_EQ(read_file("ZAM.CNF"), old_cnf_);
+  files::tidy_package_files();
+  EXPECT_EQ(read_file("ZAM.CNF"), new_cnf_);
+  expect_nothing_left();
+}
+
 // The question names both files; on N the program stays, with nothing
 // written and no request left for ZAMTWO.
 TEST_F(SaveUnderFaults, AFailedSaveAsksNamingBothFilesAndWritesNoRequest) {
@@ -246,27 +285,49 @@ TEST_F(SaveUnderFaults, TheRequestedBackupIsOldOrNewAndLeavesNoTemporary) {
     for (int n = 1; n <= steps; ++n) {
       SCOPED_TRACE("step " + std::to_string(n) + (action == Action::kKill ? ", killed" : ", SIGTERM"));
       write_file("DATA.LZW", "the previous backup");
+      fs::remove(".DATA.LZW.~check");
       test_support::run_in_child({Step::kAny, n, action}, compress);
       const std::string backup = read_file("DATA.LZW");
       EXPECT_TRUE(backup == "the previous backup" || backup == new_backup) << backup.size() << " bytes";
       if (action == Action::kKill) files::tidy_package_files();
       for (const auto& entry : fs::directory_iterator(dir_)) {
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        const std::string name = entry.path().filename().string();
+        if (name == ".DATA.LZW.~check") {
+          EXPECT_EQ(backup, new_backup);  // a check file is only ever the new backup's
+          continue;
+        }
+        EXPECT_NE(name.front(), '.') << entry.path();
       }
     }
   }
 }
 
 // A directory that refuses new files (mode 555) holding files the user may
-// write: the settings, the tax table and the request are rewritten in place.
-// Run as an ordinary user, since the superuser may create files anywhere.
-TEST_F(SaveUnderFaults, WhereTheDirectoryRefusesNewFilesTheFilesAreRewrittenInPlace) {
+// write: in place the two files cannot change as one, so a save that changes
+// both is refused whole and says why; one that changes only ZAM.CNF rewrites
+// it in place, and so is the request. Run as an ordinary user, since the
+// superuser may create files anywhere.
+TEST_F(SaveUnderFaults, WhereTheDirectoryRefusesNewFilesOnlyOneChangingFileIsRewrittenInPlace) {
   write_file("RUNWHAT.DAT", "an old request, longer than the new one\r\n");
   for (const char* name : {"ZAM.CNF", "MORETAX.DAT", "RUNWHAT.DAT"}) {
     ASSERT_TRUE(test_support::give_to_ordinary_user(name));
   }
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  const int failed_at = test_support::run_as_ordinary_user([] {
+  int failed_at = test_support::run_as_ordinary_user([] {
+    const SaveReport report = SAVE_SETTINGS();
+    if (report.tax != SaveOutcome::kDirectoryReadOnly || report.settings != SaveOutcome::kDirectoryReadOnly)
+      return 1;
+    return report.problem_text() == "ZAM.CNF, MORETAX.DAT DIR READ-ONLY" ? 0 : 2;
+  });
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(failed_at, 0);
+  EXPECT_EQ(read_file("ZAM.CNF"), old_cnf_);
+  EXPECT_TRUE(read_file("MORETAX.DAT") == old_tax_);
+
+  write_file("MORETAX.DAT", new_tax_);  // only the settings change now
+  ASSERT_TRUE(test_support::give_to_ordinary_user("MORETAX.DAT"));
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  failed_at = test_support::run_as_ordinary_user([] {
     if (!SAVE_SETTINGS().ok()) return 1;
     return WRITE_INVENTORY_REQUEST() == files::kOk ? 0 : 2;
   });

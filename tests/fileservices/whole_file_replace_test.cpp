@@ -17,6 +17,7 @@
 
 #include "fileservices/fault_injection.hpp"
 #include "fileservices/package_files.hpp"
+#include "fileservices/text_file.hpp"
 #include "tests/fileservices/fixture.hpp"
 #include "tests/support/fault_child.hpp"
 
@@ -194,6 +195,41 @@ TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
   EXPECT_EQ(read_file(dir_ / "F.DAT"), "new");
 }
 
+// A disk that reports its error only at a sync (a failing disk, a pulled
+// stick, a full network share): every sync a streamed replacement makes, the
+// file's and then the directory's, fails in turn. Each is reported; at the
+// file's the old content stays, and at the directory's, made after the
+// rename, the file is whole.
+TEST_F(WholeFileReplace, AFailedSyncAtEverySyncOfAStreamedReplacementIsReported) {
+  const auto replace = [] {
+    int handle = -1;
+    int status = kOk;
+    replace_open("F.DAT", handle, status);
+    if (status != kOk) return status;
+    std::int64_t done = 0;
+    FILE_WRITE_BLOCK(handle, "new content", 11, done, status);
+    replace_commit(handle, status);
+    return status;
+  };
+  write_file(dir_ / "F.DAT", "old");
+  const int syncs = steps_in_child(Step::kSync, [&] { replace(); });
+  ASSERT_EQ(syncs, 2);
+  for (int n = 1; n <= syncs; ++n) {
+    SCOPED_TRACE("sync " + std::to_string(n) + " fails");
+    write_file(dir_ / "F.DAT", "old");
+    faults::arm({Step::kSync, n, Action::kFail, EIO});
+    EXPECT_EQ(replace(), kGeneralFailure);
+    faults::disarm();
+    const std::string now = read_file(dir_ / "F.DAT");
+    if (n == 1) {
+      EXPECT_EQ(now, "old");
+    } else {
+      EXPECT_TRUE(now == "old" || now == "new content") << now;
+    }
+    EXPECT_EQ(entry_count(dir_), 1u);
+  }
+}
+
 TEST_F(WholeFileReplace, KeepingTheRestCarriesOnlyWhatTheOldFileHeld) {
   write_file(dir_ / "T.DAT", "0123456789tail");
   EXPECT_EQ(replace_whole_file({"T.DAT", "abcdefghij", true}), kOk);
@@ -315,6 +351,9 @@ TEST_F(WholeFileReplace, ATemporaryFileInUseIsKeptAndAStaleOneRemoved) {
 // A directory that refuses new files (mode 555) holding files its user may
 // write: the files are rewritten in place. Run as an ordinary user, since
 // the superuser may create files in any directory.
+// In place, two files cannot change as one: a set in which both change is
+// refused whole (nothing written), one in which only one changes rewrites it,
+// and a file alone is rewritten in place.
 TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewrittenInPlace) {
   write_file(dir_ / "A.DAT", "old A, longer than the new one");
   write_file(dir_ / "B.DAT", "old B");
@@ -326,10 +365,12 @@ TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewritte
   const int failed_at = test_support::run_as_ordinary_user([] {
     const std::array<WholeFile, 2> both = {WholeFile{"A.DAT", "new A"},
                                            WholeFile{"B.DAT", "new B, now longer"}};
-    const std::vector<int> statuses = replace_files_together(both);
-    if (statuses[0] != kOk || statuses[1] != kOk) return 1;
-    if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) return 2;
-    if (replace_whole_file({"NEW.DAT", "x"}) != kAccessDenied) return 3;  // no file to rewrite
+    if (replace_files_together(both) != std::vector<int>{kCannotMakeEntry, kCannotMakeEntry}) return 1;
+    const std::array<WholeFile, 2> one = {WholeFile{"A.DAT", "new A"}, WholeFile{"B.DAT", "old B"}};
+    if (replace_files_together(one) != std::vector<int>{kOk, kOk}) return 2;
+    if (replace_whole_file({"B.DAT", "new B, now longer"}) != kOk) return 3;
+    if (replace_whole_file({"LOCKED.DAT", "x"}) != kAccessDenied) return 4;
+    if (replace_whole_file({"NEW.DAT", "x"}) != kAccessDenied) return 5;  // no file to rewrite
     return 0;
   });
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
@@ -338,6 +379,39 @@ TEST_F(WholeFileReplace, WhereTheDirectoryRefusesNewFilesAWritableFileIsRewritte
   EXPECT_EQ(read_file(dir_ / "B.DAT"), "new B, now longer");
   EXPECT_EQ(read_file(dir_ / "LOCKED.DAT"), "read-only");
   EXPECT_EQ(entry_count(dir_), 3u);
+}
+
+// A text file that shrinks in place, killed at each of its steps: it is the
+// old text, or reads as the new one (the old tail covered by end-of-file
+// marks until it is cut), never the new text with the old one's end after it.
+TEST_F(WholeFileReplace, AKillAtAnyStepOfAnInPlaceRewriteLeavesTheOldTextOrTheNew) {
+  const std::string old_text = "line one of the old text\r\nline two of the old text\r\n";
+  const std::string new_text = "new line\r\n";
+  const auto rewrite = [&] { return replace_whole_file({"T.TXT", new_text, false, true}); };
+  write_file(dir_ / "T.TXT", old_text);
+  ASSERT_TRUE(test_support::give_to_ordinary_user("T.TXT"));
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const int steps =
+      test_support::run_as_ordinary_user([&] { return steps_in_child(Step::kAny, [&] { rewrite(); }); });
+  ASSERT_GE(steps, 3);  // the padded write, its sync, the cut, the last sync
+  for (int n = 1; n <= steps + 1; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    write_file(dir_ / "T.TXT", old_text);
+    ASSERT_TRUE(test_support::give_to_ordinary_user("T.TXT"));
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    test_support::run_as_ordinary_user([&] {
+      run_in_child({Step::kAny, n, Action::kKill}, [&] { rewrite(); });
+      return 0;
+    });
+    const std::string now = read_file(dir_ / "T.TXT");
+    const bool reads_new = text_lines(now, 10) == text_lines(new_text, 10);
+    EXPECT_TRUE(now == old_text || reads_new) << now;
+    if (n > steps) {
+      EXPECT_EQ(now, new_text);
+    }
+  }
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 }
 
 }  // namespace
