@@ -122,12 +122,37 @@ TEST_F(RoundTripTest, ListShowsTheArchivesNewestFirstWithTheirFileCounts) {
   ASSERT_TRUE(listed.outcome.ok());
   ASSERT_EQ(listed.archives.size(), 3u);
   EXPECT_EQ(listed.archives[0].path, second);
-  EXPECT_EQ(listed.archives[0].files, 7);
+  EXPECT_EQ(listed.archives[0].files, static_cast<int>(kPackageFiles.size()) - 1);
   EXPECT_EQ(listed.archives[1].path, first);
-  EXPECT_EQ(listed.archives[1].files, 8);
+  EXPECT_EQ(listed.archives[1].files, static_cast<int>(kPackageFiles.size()));
   EXPECT_EQ(listed.archives[1].size, fs::file_size(first));
   EXPECT_EQ(listed.archives[2].files, -1) << "an unreadable archive is listed without a count";
   EXPECT_EQ(listed.archives[2].time, "2000-01-01 00:00:00");
+}
+
+TEST_F(RoundTripTest, ProgressCountsEveryPhaseUpToTheWholePackage) {
+  struct Seen {
+    std::map<std::string, std::uint64_t> last;
+    std::uint64_t total = 0;
+    bool backwards = false;
+  } seen;
+  CreateOptions options;
+  options.progress =
+      Progress{[](void* context, std::string_view phase, std::uint64_t done, std::uint64_t total) {
+                 auto& s = *static_cast<Seen*>(context);
+                 std::uint64_t& last = s.last[std::string(phase)];
+                 s.backwards = s.backwards || done < last || done > total;
+                 last = done;
+                 s.total = total;
+               },
+               &seen};
+  ASSERT_TRUE(create_backup(options).outcome.ok());
+  std::uint64_t package_bytes = 0;
+  for (const auto& [name, bytes] : original_) package_bytes += bytes.size();
+  EXPECT_EQ(seen.total, package_bytes);
+  EXPECT_FALSE(seen.backwards);
+  for (const char* phase : {"reading", "writing", "checking"})
+    EXPECT_EQ(seen.last[phase], package_bytes) << phase;
 }
 
 }  // namespace

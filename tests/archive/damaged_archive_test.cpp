@@ -61,6 +61,11 @@ class DamagedArchiveTest : public BackupTest {
     text.replace(start, end - start, value);
   }
 
+  // The manifest's last line for as many files as the package has, plus more.
+  static std::string end_line(int more) {
+    return "end " + std::to_string(static_cast<int>(kPackageFiles.size()) + more) + "\n";
+  }
+
   std::string good_;
   std::vector<Member> members_;
   std::vector<std::string> names_before_;
@@ -102,10 +107,12 @@ TEST_F(DamagedArchiveTest, AManifestThatLiesIsRefused) {
          std::string& text = m.front().bytes;
          const std::size_t line = text.find("file HOST.CNF ");
          text.erase(line, text.find('\n', line) + 1 - line);
-         text.replace(text.find("end 8"), 5, "end 7");
+         text.replace(text.find(end_line(0)), end_line(0).size(), end_line(-1));
        }},
       {"a file count that is wrong",
-       [](auto& m) { m.front().bytes.replace(m.front().bytes.find("end 8"), 5, "end 9"); }},
+       [](auto& m) {
+         m.front().bytes.replace(m.front().bytes.find(end_line(0)), end_line(0).size(), end_line(1));
+       }},
       {"a name that is no package file",
        [](auto& m) {
          change_manifest(m, "DYN.CNF", 3, std::string(64, '0'));

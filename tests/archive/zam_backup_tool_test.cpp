@@ -44,12 +44,12 @@ TEST_F(ZamBackupToolTest, CreateVerifyListAndRestoreFromTheShell) {
   ASSERT_EQ(created.exit_code, 0) << created.err;
   const std::string archive = value_of(created.out, "archive");
   EXPECT_EQ(archive.rfind("backups/zam-", 0), 0u) << created.out;
-  EXPECT_EQ(value_of(created.out, "files"), "8");
+  EXPECT_EQ(value_of(created.out, "files"), std::to_string(kPackageFiles.size()));
   EXPECT_TRUE(created.err.empty()) << "no progress when standard error is no terminal: " << created.err;
 
   const auto verified = run("verify " + archive);
   EXPECT_EQ(verified.exit_code, 0) << verified.err;
-  EXPECT_EQ(value_of(verified.out, "files"), "8");
+  EXPECT_EQ(value_of(verified.out, "files"), std::to_string(kPackageFiles.size()));
 
   const auto listed = run("list");
   EXPECT_EQ(listed.exit_code, 0);
