@@ -19,7 +19,7 @@ refused() {  # program
   out=$(cd "$E2E_PKG" && "./$1" </dev/null 2>&1)
   local status=$?
   case "$out" in
-    *"is in use by "*) [ "$status" -eq 1 ] ;;
+    *" is in use by "* | *" is in use") [ "$status" -eq 1 ] ;;
     *) echo "$1 got past the lock (exit $status): $out" >&2; return 1 ;;
   esac
 }

@@ -81,10 +81,14 @@ void write_holder(int fd, std::string_view program) {
                      "\n" + std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;  // a directory lock names nobody
-  // Best effort: a lock file this user may only read still locks.
-  if (::ftruncate(fd, 0) != 0) return;
+  // Best effort: a lock file this user may only read still locks. Written
+  // over the old details and then cut, so that a reader never finds the file
+  // empty (a single write of a few bytes is seen whole or not at all).
   const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
-  (void)written;
+  if (written == static_cast<ssize_t>(text.size())) {
+    const int cut = ::ftruncate(fd, static_cast<off_t>(text.size()));
+    (void)cut;
+  }
 }
 
 // The holder named in the lock file, in words, or "" when no live holder is
