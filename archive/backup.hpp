@@ -38,6 +38,7 @@ inline constexpr std::string_view kLockProgram = "zam-backup";
 
 enum class Fault {
   kNone,
+  kNotPackage,   // the directory is no package directory (no CNFZAM10.EXE, no ZAM.EXE)
   kInUse,        // another program holds the package (or its lock cannot be taken)
   kPackageFile,  // a package file could not be read
   kDestination,  // the destination is missing or no directory

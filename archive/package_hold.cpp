@@ -1,6 +1,7 @@
 #include "archive/package_hold.hpp"
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_directory.hpp"
 #include "fileservices/package_lock.hpp"
 
 namespace zam::archive::detail {
@@ -10,6 +11,7 @@ PackageHold::~PackageHold() {
 }
 
 Outcome PackageHold::take() {
+  if (!files::is_package_directory()) return Outcome{Fault::kNotPackage, "", files::kNotAPackageDirectory};
   const bool held_before = files::holds_package_lock();
   const files::LockAttempt attempt = files::take_package_lock(".", kLockProgram);
   if (attempt.outcome != files::LockOutcome::kTaken) return Outcome{Fault::kInUse, "", attempt.message};
@@ -18,24 +20,7 @@ Outcome PackageHold::take() {
 }
 
 std::string status_reason(int status) {
-  switch (status) {
-    case files::kIncomplete:
-      return "incomplete write (the disk is full)";
-    case files::kFileNotFound:
-      return "file not found";
-    case files::kPathNotFound:
-      return "path not found";
-    case files::kTooManyOpenFiles:
-      return "too many open files";
-    case files::kAccessDenied:
-      return "access denied";
-    case files::kWriteProtected:
-      return "write-protected (a read-only file system)";
-    case files::kDriveNotReady:
-      return "drive not ready";
-    default:
-      return "input/output error (status " + std::to_string(status) + ")";
-  }
+  return files::status_in_words(status);
 }
 
 }  // namespace zam::archive::detail

@@ -14,7 +14,9 @@ class PackageHold {
   PackageHold(const PackageHold&) = delete;
   PackageHold& operator=(const PackageHold&) = delete;
 
-  // kNone, or kInUse with who holds the package.
+  // kNone; kNotPackage when the current directory is no package directory
+  // (a restore in the wrong folder would scatter a package's files there);
+  // kInUse with who holds the package.
   Outcome take();
 
  private:

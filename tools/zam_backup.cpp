@@ -19,7 +19,7 @@ namespace cli = zam::cli;
 // One meaning each; 2 is wrong usage in every tool, 6 the package in use.
 enum ExitCode : int {
   kExitOk = 0,
-  kExitNoDirectory = 1,  // the package directory (-C) or DEST cannot be used
+  kExitNoDirectory = 1,  // the package directory (-C: missing, or no package) or DEST cannot be used
   kExitUsage = 2,
   kExitDamaged = 3,      // the archive cannot be read, is damaged or not ours
   kExitPackageFile = 4,  // a package file could not be read (nothing written)
@@ -47,7 +47,7 @@ constexpr std::string_view kHelp =
     "  -C DIR         the package directory (default: the current one)\n"
     "  -h, --help     this text\n"
     "  -V, --version  the version\n"
-    "Exit status: 0 done; 1 the directory (-C DIR or DEST) cannot be used; 2 wrong usage;\n"
+    "Exit status: 0 done; 1 the directory (-C DIR or DEST) cannot be used or is no package; 2 wrong usage;\n"
     "3 the archive is unreadable, damaged or not ours; 4 a package file could not be read;\n"
     "5 the archive could not be written or did not read back whole; 6 the package is in use;\n"
     "7 the restored files could not be put in place (the package is as it was);\n"
@@ -61,6 +61,7 @@ int exit_code_of(backup::Fault fault) {
       return kExitInUse;
     case backup::Fault::kPackageFile:
       return kExitPackageFile;
+    case backup::Fault::kNotPackage:
     case backup::Fault::kDestination:
       return kExitNoDirectory;
     case backup::Fault::kWrite:

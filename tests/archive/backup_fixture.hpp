@@ -184,6 +184,7 @@ class BackupTest : public ::testing::Test {
     ASSERT_TRUE(package_.enter("zam-archive"));
     original_ = full_package("first");
     lay_out(original_);
+    fs::create_symlink("cnfzam10", "CNFZAM10.EXE");  // a package directory, as zam-setup lays one out
   }
   void TearDown() override {
     files::release_package_lock();

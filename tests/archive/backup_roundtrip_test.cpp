@@ -62,7 +62,6 @@ TEST_F(RoundTripTest, OnlyThePackagesRegularFilesAreTaken) {
   fs::create_symlink("ZAM.CNF", "HOST.CNF");
   fs::remove("RUNWHAT.DAT");
   fs::create_directory("RUNWHAT.DAT");
-  fs::create_symlink("/bin/true", "CNFZAM10.EXE");
 
   const CreateResult made = create_backup({});
   ASSERT_TRUE(made.outcome.ok()) << made.outcome.reason;
@@ -110,6 +109,19 @@ TEST_F(RoundTripTest, CreateRefusesADirectoryWithNoPackageFileAndAMissingDestina
   const CreateResult empty = create_backup({});
   EXPECT_EQ(empty.outcome.fault, Fault::kPackageFile);
   EXPECT_TRUE(empty.archive.empty());
+}
+
+TEST_F(RoundTripTest, ADirectoryThatIsNoPackageIsRefused) {
+  const std::string archive = made_backup();
+  fs::remove("CNFZAM10.EXE");
+  write_file_bytes("ZAM.CNF", "changed\r\n");
+  const FileSet before = package_state();
+  EXPECT_EQ(create_backup({}).outcome.fault, Fault::kNotPackage);
+  const RestoreResult restored = restore_backup(archive);
+  EXPECT_EQ(restored.outcome.fault, Fault::kNotPackage)
+      << "a restore in the wrong folder would scatter files there";
+  EXPECT_EQ(package_state(), before);
+  EXPECT_EQ(names_in("backups"), std::vector<std::string>{fs::path(archive).filename().string()});
 }
 
 TEST_F(RoundTripTest, ListShowsTheArchivesNewestFirstWithTheirFileCounts) {
