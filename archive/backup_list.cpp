@@ -57,6 +57,8 @@ ListResult list_backups(const std::string& destination) {
   const std::string folder = destination.empty() ? std::string(kDefaultDestination) : destination;
   std::vector<detail::FoundArchive> found;
   if (!detail::find_archives(folder, found)) {
+    // A package never backed up has no backups folder yet: nothing to list.
+    if (destination.empty() && errno == ENOENT) return result;
     result.outcome = Outcome{Fault::kDestination, folder, std::strerror(errno)};
     return result;
   }

@@ -125,6 +125,9 @@ TEST_F(RoundTripTest, ADirectoryThatIsNoPackageIsRefused) {
 }
 
 TEST_F(RoundTripTest, ListShowsTheArchivesNewestFirstWithTheirFileCounts) {
+  const ListResult none = list_backups("");
+  EXPECT_TRUE(none.outcome.ok()) << "a package never backed up has nothing to list: " << none.outcome.reason;
+  EXPECT_TRUE(none.archives.empty());
   const std::string first = made_backup();
   fs::remove("DYN.CNF");
   const std::string second = made_backup();
