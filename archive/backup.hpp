@@ -24,9 +24,16 @@ namespace zam::archive {
 // backup, the host set-up and a pending request. A file of the package that
 // is added later (a check file beside DATA.LZW) is added here, and restore
 // and verify accept it at once.
-inline constexpr std::array<std::string_view, 8> kPackageFiles = {
-    "ZAM.CNF", "DYN.CNF", "MORETAX.DAT", "INVNTORY.DAT", "DATA.FIL", "DATA.LZW", "HOST.CNF", "RUNWHAT.DAT",
-};
+inline constexpr auto kPackageFiles = std::to_array<std::string_view>({
+    "ZAM.CNF",
+    "DYN.CNF",
+    "MORETAX.DAT",
+    "INVNTORY.DAT",
+    "DATA.FIL",
+    "DATA.LZW",
+    "HOST.CNF",
+    "RUNWHAT.DAT",
+});
 
 // True for a name kPackageFiles holds (exactly, upper case).
 bool is_package_file(std::string_view name);

@@ -78,6 +78,7 @@ int main() {
   if (::mkdtemp(package_template) == nullptr) return 1;
   const fs::path package = package_template;
   fs::current_path(package);
+  fs::create_symlink("cnfzam10", "CNFZAM10.EXE");  // a package directory, as zam-setup lays one out
   write_file("ZAM.CNF", records(6000));
   write_file("MORETAX.DAT", std::string(96 * 106, ' '));
   write_file("INVNTORY.DAT", records(735 * 44));
