@@ -148,7 +148,7 @@ class Reading {
       keep = &out_.files.back().second;
       keep->reserve(static_cast<std::size_t>(size));
     }
-    Sha256 hash;
+    files::Sha256 hash;
     std::uint64_t read = 0;
     for (;;) {
       const la_ssize_t got = archive_read_data(reader_, chunk_.data(), chunk_.size());
@@ -163,9 +163,7 @@ class Reading {
       request_.progress(request_.phase, done_, total_);
     }
     if (read != size) return damaged(label_, listed.name + " is cut short");
-    Digest digest{};
-    if (!hash.finish(digest)) return Outcome{Fault::kDamaged, label_, "the SHA-256 could not be computed"};
-    if (digest != listed.sha256)
+    if (hash.digest() != listed.sha256)
       return damaged(label_, listed.name + " does not match its SHA-256 in the manifest");
     return {};
   }

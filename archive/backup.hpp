@@ -16,25 +16,26 @@
 #include <vector>
 
 #include "archive/manifest.hpp"
+#include "fileservices/package_files.hpp"
 
 namespace zam::archive {
 
 // The package files a backup takes, in the order they are stored: the
 // settings, the tax table, the inventory, the records and their compressed
-// backup, the host set-up and a pending request. A file of the package that
-// is added later (a check file beside DATA.LZW) is added here, and restore
-// and verify accept it at once.
+// backup with its check file, the host set-up and a pending request. A file
+// of the package that is added later is added here, and restore and verify
+// accept it at once.
 inline constexpr auto kPackageFiles = std::to_array<std::string_view>({
-    "ZAM.CNF",
-    "DYN.CNF",
-    "MORETAX.DAT",
-    "INVNTORY.DAT",
-    "DATA.FIL",
-    "DATA.LZW",
+    files::kZamCnf,
+    files::kDynCnf,
+    files::kMoretaxDat,
+    files::kInvntoryDat,
+    files::kDataFil,
+    files::kDataLzw,
+    files::kDataLzwCheck,
     "HOST.CNF",
-    "RUNWHAT.DAT",
+    files::kRunwhatDat,
 });
-
 // True for a name kPackageFiles holds (exactly, upper case).
 bool is_package_file(std::string_view name);
 

@@ -44,7 +44,7 @@ struct Source {
   std::string name;  // the package's name for it ("DATA.FIL")
   int fd = -1;
   struct stat info {};
-  Digest sha256{};
+  files::Digest sha256{};
 };
 
 class Sources {
@@ -121,7 +121,7 @@ Outcome hash_sources(Sources& sources, std::vector<char>& chunk, const Progress&
                      std::uint64_t total) {
   std::uint64_t done = 0;
   for (Source& source : sources.list) {
-    Sha256 hash;
+    files::Sha256 hash;
     const std::int64_t read = read_whole(source, chunk, [&](const char* bytes, std::size_t count) {
       hash.update(bytes, count);
       done += count;
@@ -131,7 +131,7 @@ Outcome hash_sources(Sources& sources, std::vector<char>& chunk, const Progress&
     if (read < 0) return read_error(source.name, errno);
     if (read != source.info.st_size)
       return Outcome{Fault::kPackageFile, source.name, "it changed while it was read"};
-    if (!hash.finish(source.sha256)) return Outcome{Fault::kPackageFile, source.name, "its SHA-256 failed"};
+    source.sha256 = hash.digest();
   }
   return {};
 }
@@ -316,7 +316,7 @@ class ArchiveWriting {
     describe(entry, source.name, static_cast<std::uint64_t>(source.info.st_size), source.info.st_mtim.tv_sec,
              source.info.st_mode, source.info.st_uid, source.info.st_gid);
     if (archive_write_header(writer, entry) != ARCHIVE_OK) return library_fault(writer, label);
-    Sha256 hash;
+    files::Sha256 hash;
     bool written = true;
     const std::int64_t read = read_whole(source, chunk_, [&](const char* bytes, std::size_t count) {
       if (archive_write_data(writer, bytes, count) != static_cast<la_ssize_t>(count)) {
@@ -330,8 +330,7 @@ class ArchiveWriting {
     });
     if (!written) return library_fault(writer, label);
     if (read < 0) return read_error(source.name, errno);
-    Digest digest{};
-    if (read != source.info.st_size || !hash.finish(digest) || digest != source.sha256) {
+    if (read != source.info.st_size || hash.digest() != source.sha256) {
       return Outcome{Fault::kPackageFile, source.name, "it changed while it was read"};
     }
     return {};

@@ -75,7 +75,7 @@ std::string manifest_text(const Manifest& manifest) {
   text += "package " + one_line(manifest.package) + "\n";
   for (const ManifestFile& file : manifest.files) {
     text += "file " + file.name + " " + std::to_string(file.size) + " " +
-            time_text(file.mtime, file.mtime_nsec) + " " + to_hex(file.sha256) + "\n";
+            time_text(file.mtime, file.mtime_nsec) + " " + files::to_hex(file.sha256) + "\n";
   }
   text += "end " + std::to_string(manifest.files.size()) + "\n";
   return text;
@@ -115,7 +115,7 @@ std::optional<Manifest> parse_manifest(std::string_view text, std::string& why) 
     const bool well_formed =
         next_word(line) == "file" && !(file.name = std::string(next_word(line))).empty() &&
         read_number(next_word(line), file.size) && read_time(next_word(line), file.mtime, file.mtime_nsec) &&
-        from_hex(next_word(line), file.sha256) && line.empty();
+        files::from_hex(next_word(line), file.sha256) && line.empty();
     if (!well_formed) {
       why = "the manifest's line " + std::to_string(i + 1) + " is unreadable";
       return std::nullopt;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/sha256.hpp"
+#include "fileservices/sha256.hpp"
 
 namespace zam::archive {
 
@@ -29,7 +29,7 @@ struct ManifestFile {
   std::uint64_t size = 0;
   std::int64_t mtime = 0;  // seconds since 1970
   std::int64_t mtime_nsec = 0;
-  Digest sha256{};
+  files::Digest sha256{};
 };
 
 struct Manifest {

@@ -15,22 +15,6 @@ constexpr std::string_view kCheckSuffix = ".~check";
 constexpr std::int64_t kMaxCheckBytes = 1024;
 constexpr std::size_t kCheckLines = 4;
 
-std::string hex(const Sha256Digest& digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t byte : digest) {
-    text.push_back(kDigits[byte >> 4]);
-    text.push_back(kDigits[byte & 15]);
-  }
-  return text;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // "<tag> <size> <hex>" into size and digest.
 bool parse_line(std::string_view line, std::string_view tag, std::uint64_t& size, Sha256Digest& digest) {
   if (line.size() < tag.size() + 1 || line.substr(0, tag.size()) != tag || line[tag.size()] != ' ')
@@ -40,34 +24,10 @@ bool parse_line(std::string_view line, std::string_view tag, std::uint64_t& size
   if (blank == std::string_view::npos || blank == 0) return false;
   const auto [end, error] = std::from_chars(line.data(), line.data() + blank, size);
   if (error != std::errc() || end != line.data() + blank) return false;
-  const std::string_view digits = line.substr(blank + 1);
-  if (digits.size() != digest.size() * 2) return false;
-  for (std::size_t i = 0; i < digest.size(); ++i) {
-    const int high = hex_value(digits[2 * i]);
-    const int low = hex_value(digits[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    digest[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
-  return true;
+  return files::from_hex(line.substr(blank + 1), digest);
 }
 
 }  // namespace
-
-StreamDigest::StreamDigest() {
-  sha256_init(&state_);
-}
-
-void StreamDigest::add(const std::uint8_t* bytes, std::size_t count) {
-  sha256_update(&state_, count, bytes);
-  size_ += count;
-}
-
-Sha256Digest StreamDigest::digest() const {
-  sha256_ctx copy = state_;  // taking the digest resets the state
-  Sha256Digest digest{};
-  sha256_digest(&copy, digest.size(), digest.data());
-  return digest;
-}
 
 std::string check_file_name(std::string_view lzw_name) {
   const std::size_t split = lzw_name.find_last_of(":\\/");
@@ -81,8 +41,8 @@ std::string check_file_name(std::string_view lzw_name) {
 
 std::string check_file_text(const BackupCheck& check) {
   std::string text(kHeader);
-  text += "\r\nLZW " + std::to_string(check.lzw_size) + " " + hex(check.lzw);
-  text += "\r\nDATA " + std::to_string(check.data_size) + " " + hex(check.data) + "\r\n";
+  text += "\r\nLZW " + std::to_string(check.lzw_size) + " " + files::to_hex(check.lzw);
+  text += "\r\nDATA " + std::to_string(check.data_size) + " " + files::to_hex(check.data) + "\r\n";
   return text;
 }
 

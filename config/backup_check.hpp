@@ -11,31 +11,17 @@
 //   DATA <size> <64 hex digits>
 #pragma once
 
-#include <nettle/sha2.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "fileservices/sha256.hpp"
+
 namespace zam::config {
 
-using Sha256Digest = std::array<std::uint8_t, 32>;
-
-// A SHA-256 digest taken as bytes stream past.
-class StreamDigest {
- public:
-  StreamDigest();
-  void add(const std::uint8_t* bytes, std::size_t count);
-  // The size and digest of everything added so far.
-  std::uint64_t size() const { return size_; }
-  Sha256Digest digest() const;
-
- private:
-  sha256_ctx state_{};
-  std::uint64_t size_ = 0;
-};
+using Sha256Digest = files::Digest;
 
 struct BackupCheck {
   std::uint64_t lzw_size = 0;

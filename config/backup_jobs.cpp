@@ -162,10 +162,10 @@ class DigestReader final : public codec::LzwReader {
   explicit DigestReader(codec::LzwReader& inner) : inner_(inner) {}
   int read_block(std::uint8_t* block, std::size_t capacity, std::size_t& got) override {
     const int status = inner_.read_block(block, capacity, got);
-    digest.add(block, got);
+    digest.update(block, got);
     return status;
   }
-  StreamDigest digest;
+  files::Sha256 digest;
 
  private:
   codec::LzwReader& inner_;
@@ -176,10 +176,10 @@ class DigestWriter final : public codec::LzwWriter {
  public:
   explicit DigestWriter(codec::LzwWriter& inner) : inner_(inner) {}
   int write_block(const std::uint8_t* block, std::size_t count) override {
-    digest.add(block, count);
+    digest.update(block, count);
     return inner_.write_block(block, count);
   }
-  StreamDigest digest;
+  files::Sha256 digest;
 
  private:
   codec::LzwWriter& inner_;

@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : contents.files) {
     const ManifestFile* listed = contents.manifest.find(name);
     if (!is_package_file(name) || listed == nullptr || !names.insert(name).second) std::abort();
-    Sha256 hash;
+    zam::files::Sha256 hash;
     hash.update(bytes.data(), bytes.size());
-    Digest digest{};
-    if (bytes.size() != listed->size || !hash.finish(digest) || digest != listed->sha256) std::abort();
+    if (bytes.size() != listed->size || hash.digest() != listed->sha256) std::abort();
   }
   return 0;
 }
