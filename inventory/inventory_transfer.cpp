@@ -51,7 +51,7 @@ std::string inventory_file_path() {
 }
 
 std::string inventory_table(const InventoryList& list) {
-  std::string out = "LINE  DESCRIPTION                      WHOLESALE  MKUP     RETAIL  CAT\n";
+  std::string out = "LINE  DESCRIPTION                     WHOLESALE  MKUP     RETAIL  CAT\n";
   int items = 0;
   int last = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
