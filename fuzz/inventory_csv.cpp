@@ -33,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole = whole && table.records[i].fault.empty();
   }
   if (whole) {
-    std::string written;
+    // Behind a byte-order mark, as the export writes, so that a first field
+    // that itself begins with one reads back whole.
+    std::string written(csv::kByteOrderMark);
     for (const csv::Record& record : table.records)
       csv::append_record(written, record.fields, table.separator);
-    if (written.rfind("sep=", 0) != 0) {  // such a first line would name the separator
+    if (written.compare(csv::kByteOrderMark.size(), 4, "sep=") !=
+        0) {  // such a line would name the separator
       const csv::Table again = csv::parse(written, table.separator);
       check(again.records.size() == table.records.size());
       for (std::size_t i = 0; i < again.records.size(); ++i)

@@ -6,6 +6,10 @@ namespace {
 
 constexpr char kQuote = '"';
 
+bool line_end(char c) {
+  return c == '\r' || c == '\n';
+}
+
 std::string_view without_byte_order_mark(std::string_view bytes, bool& had) {
   had = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
   return had ? bytes.substr(kByteOrderMark.size()) : bytes;
@@ -14,17 +18,13 @@ std::string_view without_byte_order_mark(std::string_view bytes, bool& had) {
 // Excel's first line "sep=;" names the separator; its length with the line
 // end, or 0 when the text does not begin with one.
 std::size_t separator_line(std::string_view bytes, char& separator) {
-  if (bytes.size() < 5 || bytes.substr(0, 4) != "sep=") return 0;
+  if (bytes.size() < 5 || bytes.substr(0, 4) != "sep=" || line_end(bytes[4]) || bytes[4] == kQuote) return 0;
   if (bytes.size() > 5 && bytes[5] != '\r' && bytes[5] != '\n') return 0;
   separator = bytes[4];
   std::size_t length = 5;
   if (length < bytes.size() && bytes[length] == '\r') ++length;
   if (length < bytes.size() && bytes[length] == '\n') ++length;
   return length;
-}
-
-bool line_end(char c) {
-  return c == '\r' || c == '\n';
 }
 
 // Reads one record from bytes at i, counting the lines it spans.
