@@ -5,6 +5,7 @@
 #include "inventory/inventory_file.hpp"
 #include "inventory/numform.hpp"
 #include "platform/cp437.hpp"
+#include "platform/text.hpp"
 
 namespace zam::inventory {
 
@@ -44,10 +45,15 @@ std::string export_inventory_csv(char separator, int& status) {
   return inventory_csv(inventory_list(), separator);
 }
 
-std::string inventory_file_path() {
+bool is_inventory_file_path(const std::string& path) {
   int status = files::kOk;
-  const std::string path = files::host_path(files::stored_file_name(kInventoryFileName), status);
-  return status == files::kOk ? path : std::string();
+  const std::string inventory = files::host_path(files::stored_file_name(kInventoryFileName), status);
+  if (status != files::kOk) return false;
+  if (files::same_path_file(path, inventory)) return true;
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return text::equals_ignoring_case(name, kInventoryFileName) && files::same_path_file(directory, ".");
 }
 
 std::string inventory_table(const InventoryList& list) {

@@ -29,9 +29,10 @@ ImportRun import_inventory_csv(const std::string& csv_path, bool dry_run);
 // be read; a missing file is an empty list).
 std::string export_inventory_csv(char separator, int& status);
 
-// The host path INVNTORY.DAT of the current directory has ("" when none
-// can be named).
-std::string inventory_file_path();
+// Whether a host path names INVNTORY.DAT of the current directory: the
+// file itself (through a link or another spelling too), or, while there is
+// none, the name it would have. An export must never be written there.
+bool is_inventory_file_path(const std::string& path);
 
 // The list as an aligned table for a person: a heading, the lines that hold
 // anything (a description, a price, a category), and a count. UTF-8.

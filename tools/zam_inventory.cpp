@@ -76,8 +76,8 @@ int run_export(const Invocation& call) {
   const char separator = call.has("--semicolon") ? ';' : ',';
   const std::string output = call.value("-o");
   if (call.has("-o") && output.empty()) return zam::cli::usage_error(*call.tool, "-o needs a file name");
-  if (!output.empty() && zam::files::same_path_file(output, zam::inventory::inventory_file_path())) {
-    zam::cli::error(kProgram, output, "is INVNTORY.DAT itself, the file exported");
+  if (!output.empty() && zam::inventory::is_inventory_file_path(output)) {
+    zam::cli::error(kProgram, output, "is INVNTORY.DAT, the file exported");
     return kExitUnwritable;
   }
   int status = 0;

@@ -109,8 +109,8 @@ TEST_F(ZamInventoryTool, EachFailureHasItsExitCode) {
       {"frobnicate", 2, "zam-inventory: unknown command 'frobnicate'"},
       {"import MISSING.CSV", 3, "zam-inventory: MISSING.CSV: no such file\n"},
       {"import FOLDER", 3, "zam-inventory: FOLDER: access denied, or not a regular file\n"},
-      {"export -o INVNTORY.DAT", 4,
-       "zam-inventory: INVNTORY.DAT: is INVNTORY.DAT itself, the file exported\n"},
+      {"export -o INVNTORY.DAT", 4, "zam-inventory: INVNTORY.DAT: is INVNTORY.DAT, the file exported\n"},
+      {"export -o ./invntory.dat", 4, "zam-inventory: ./invntory.dat: is INVNTORY.DAT, the file exported\n"},
       {"export -o FOLDER", 4, "zam-inventory: FOLDER: access denied, or not a regular file\n"},
       {"export -o NO/SUCH/OUT.CSV", 4, "zam-inventory: NO/SUCH/OUT.CSV: no such directory\n"},
   };
@@ -121,6 +121,10 @@ TEST_F(ZamInventoryTool, EachFailureHasItsExitCode) {
     EXPECT_EQ(run.err.substr(0, c.err_start.size()), c.err_start);
   }
   EXPECT_EQ(read("INVNTORY.DAT"), std::string(44, 'x'));
+  // With no INVNTORY.DAT yet, its name is refused all the same.
+  fs::remove(dir_ / "INVNTORY.DAT");
+  EXPECT_EQ(tool("export -o INVNTORY.DAT").exit_code, 4);
+  EXPECT_FALSE(fs::exists(dir_ / "INVNTORY.DAT"));
   const ToolRun run =
       run_tool("zam-inventory", "-C " + shell_quoted((dir_ / "NOWHERE").string()) + " list", dir_);
   EXPECT_EQ(run.exit_code, 3);
