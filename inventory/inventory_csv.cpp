@@ -197,10 +197,9 @@ std::optional<double> number_from_csv(std::string_view text, char decimal, doubl
 
 // A whole number of digits alone from 0 to limit ("" is 0).
 std::optional<int> whole_from_csv(std::string_view text, int low, int limit, int row, std::string_view column,
-                                  Notes& notes, bool& given) {
+                                  Notes& notes) {
   const std::string_view digits = text::without_blanks_around(text);
-  given = !digits.empty();
-  if (!given) return 0;
+  if (digits.empty()) return 0;
   const bool all_digits =
       std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
   const std::size_t significant = digits.find_first_not_of('0');
@@ -233,6 +232,7 @@ bool read_header(const csv::Record& header, std::array<int, kColumnCount>& at, N
   bool any_known = false;
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const std::string key = column_key(header.fields[i]);
+    if (key.empty()) continue;  // a column a spreadsheet left without a name; its rows must leave it empty
     const auto known = std::find(std::begin(kCsvColumns), std::end(kCsvColumns), key);
     if (known == std::end(kCsvColumns)) {
       notes.error(header.row, "",
@@ -267,6 +267,15 @@ bool all_fields_empty(const csv::Record& record) {
                      [](const std::string& f) { return f.empty(); });
 }
 
+// The first field of a row that is not empty under a header without a
+// name, or the row's size when there is none.
+std::size_t unnamed_field_used(const csv::Record& header, const csv::Record& record) {
+  for (std::size_t i = 0; i < header.fields.size() && i < record.fields.size(); ++i) {
+    if (column_key(header.fields[i]).empty() && !text::is_blank(record.fields[i])) return i;
+  }
+  return record.fields.size();
+}
+
 // One row read into an item; line 0 when the row names none.
 struct RowItem {
   INVENTORY_ITEM item;
@@ -287,9 +296,8 @@ class RowChecker {
     out.row = row_;
     bool good = true;
 
-    bool line_given = false;
     const std::optional<int> line =
-        whole_from_csv(field(kLine), 1, kInventoryCapacity, row_, kCsvColumns[kLine], notes_, line_given);
+        whole_from_csv(field(kLine), 1, kInventoryCapacity, row_, kCsvColumns[kLine], notes_);
     good = good && line.has_value();
     if (line) out.line = *line;
 
@@ -301,9 +309,8 @@ class RowChecker {
         number_from_csv(field(kWholesale), decimal_, kWholesaleLimit, row_, kCsvColumns[kWholesale], notes_);
     const std::optional<double> markup =
         number_from_csv(field(kMarkup), decimal_, kMarkupLimit, row_, kCsvColumns[kMarkup], notes_);
-    bool category_given = false;
     const std::optional<int> category = whole_from_csv(field(kCategory), 0, static_cast<int>(kCategoryLimit),
-                                                       row_, kCsvColumns[kCategory], notes_, category_given);
+                                                       row_, kCsvColumns[kCategory], notes_);
     good = good && wholesale && markup && category;
     if (category) out.item.CATEGORY = static_cast<std::int16_t>(*category);
     if (wholesale && markup) {
@@ -439,6 +446,13 @@ CsvImport read_inventory_csv(std::string_view bytes) {
       notes.error(
           record.row, "",
           std::to_string(record.fields.size()) + " fields where the header row has " + std::to_string(width));
+      continue;
+    }
+    if (const std::size_t unnamed = unnamed_field_used(table.records.front(), record);
+        unnamed < record.fields.size()) {
+      notes.error(record.row, "",
+                  "column " + std::to_string(unnamed + 1) + " has no name in the header row but holds " +
+                      quoted(record.fields[unnamed]));
       continue;
     }
     std::optional<RowItem> item = checker.check(record);

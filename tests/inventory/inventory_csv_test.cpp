@@ -189,6 +189,9 @@ TEST_F(InventoryCsvTest, AFaultyImportNamesEveryFaultyRowAndColumnAndChangesNoth
       {"a row with one field too many",
        header + "1,x,1,0,,0\n2,y,1,0,,0,extra\n",
        {"row 3: 7 fields where the header row has 6"}},
+      {"a column without a name that holds something",
+       "DESCRIPTION,WHOLESALE,,MARKUP,CATEGORY\nx,1,,0,0\ny,1,note,0,0\n",
+       {"row 3: column 3 has no name in the header row but holds \"note\""}},
       {"an unterminated quote",
        header + "1,\"x,1,0,,0\n2,y,1,0,,0\n",
        {"row 2: the quote opened on line 2 is never closed"}},
@@ -245,15 +248,17 @@ TEST_F(InventoryCsvTest, RetailIsAlwaysComputedAndADisagreementIsAWarning) {
   EXPECT_EQ(inventory_item(3).RETAIL, 132);  // 1.3167, as the editor rounds it
 }
 
+// Columns in any order and letter case; the empty unnamed column a
+// spreadsheet leaves at the end is passed over.
 TEST_F(InventoryCsvTest, RowsWithoutALineFillTheFreeLinesInOrder) {
   const ImportRun run = import_text(
-      "DESCRIPTION,LINE,WholeSale,markup,CATEGORY\n"
-      "first,,1,0,0\n"
-      "on line 1,1,1,0,0\n"
-      "second,,1,0,0\n"
-      ",,,,\n"
-      "on line 3,3,1,0,0\n"
-      "third,,1,0,0\n");
+      "DESCRIPTION,LINE,WholeSale, markup ,CATEGORY,\n"
+      "first,,1,0,0,\n"
+      "on line 1,1,1,0,0,\n"
+      "second,,1,0,0,\n"
+      ",,,,,\n"
+      "on line 3,3,1,0,0,\n"
+      "third,,1,0,0,\n");
   EXPECT_EQ(note_texts(run.checked.errors), std::vector<std::string>{});
   EXPECT_EQ(run.checked.rows, 5);  // the empty row a spreadsheet leaves is skipped
   EXPECT_EQ(description(1), "on line 1");
