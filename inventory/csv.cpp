@@ -27,80 +27,6 @@ std::size_t separator_line(std::string_view bytes, char& separator) {
   return length;
 }
 
-// Reads one record from bytes at i, counting the lines it spans.
-class RecordReader {
- public:
-  RecordReader(std::string_view bytes, char separator, int& line)
-      : bytes_(bytes), separator_(separator), line_(line) {}
-
-  Record read(std::size_t& i, int row) {
-    Record record;
-    record.row = row;
-    record.line = line_;
-    for (;;) {
-      std::string field;
-      if (i < bytes_.size() && bytes_[i] == kQuote) {
-        if (!read_quoted(i, field)) {
-          record.fault = "the quote opened on line " + std::to_string(record.line) + " is never closed";
-          record.fields.push_back(std::move(field));
-          return record;
-        }
-        const std::size_t start = i;
-        skip_to_field_end(i);
-        if (i > start) {
-          if (record.fault.empty()) record.fault = "text after a closing quote";
-          field.append(bytes_.substr(start, i - start));
-        }
-      } else {
-        const std::size_t start = i;
-        skip_to_field_end(i);
-        field.assign(bytes_.substr(start, i - start));
-      }
-      record.fields.push_back(std::move(field));
-      if (i < bytes_.size() && bytes_[i] == separator_) {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    if (i < bytes_.size() && bytes_[i] == '\r') ++i;
-    if (i < bytes_.size() && bytes_[i] == '\n') ++i;
-    ++line_;
-    return record;
-  }
-
- private:
-  void skip_to_field_end(std::size_t& i) const {
-    while (i < bytes_.size() && bytes_[i] != separator_ && !line_end(bytes_[i])) ++i;
-  }
-
-  // A quoted field from its opening quote at i; false when it is never closed.
-  bool read_quoted(std::size_t& i, std::string& field) {
-    ++i;
-    while (i < bytes_.size()) {
-      const char c = bytes_[i];
-      if (c == kQuote) {
-        if (i + 1 < bytes_.size() && bytes_[i + 1] == kQuote) {
-          field.push_back(kQuote);
-          i += 2;
-          continue;
-        }
-        ++i;
-        return true;
-      }
-      // A line break inside the field: CR LF, LF or CR counts one line.
-      if (c == '\n' || (c == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n'))) ++line_;
-      field.push_back(c);
-      ++i;
-    }
-    return false;
-  }
-
-  std::string_view bytes_;
-  char separator_;
-  int& line_;
-};
-
 }  // namespace
 
 char detect_separator(std::string_view bytes) {
@@ -118,24 +44,87 @@ char detect_separator(std::string_view bytes) {
   return ',';
 }
 
-Table parse(std::string_view bytes, char separator) {
-  Table table;
-  bytes = without_byte_order_mark(bytes, table.byte_order_mark);
-  int line = 1;
+Reader::Reader(std::string_view bytes, char separator) {
+  bytes_ = without_byte_order_mark(bytes, byte_order_mark_);
   char named = 0;
-  if (const std::size_t skip = separator_line(bytes, named); skip > 0) {
-    bytes.remove_prefix(skip);
-    ++line;
+  if (const std::size_t skip = separator_line(bytes_, named); skip > 0) {
+    bytes_.remove_prefix(skip);
+    ++line_;
     if (separator == 0) separator = named;
   }
-  table.separator = separator != 0 ? separator : detect_separator(bytes);
-  RecordReader reader(bytes, table.separator, line);
-  std::size_t i = 0;
-  int row = 0;
-  while (i < bytes.size()) {
-    table.records.push_back(reader.read(i, ++row));
-    if (!table.records.back().fault.empty() && i >= bytes.size()) break;
+  separator_ = separator != 0 ? separator : detect_separator(bytes_);
+}
+
+bool Reader::next(Record& record) {
+  record = Record{};
+  if (at_ >= bytes_.size()) return false;
+  record.row = ++row_;
+  record.line = line_;
+  for (;;) {
+    std::string field;
+    if (at_ < bytes_.size() && bytes_[at_] == kQuote) {
+      if (!read_quoted(field)) {
+        record.fault = "the quote opened on line " + std::to_string(record.line) + " is never closed";
+        record.fields.push_back(std::move(field));
+        return true;
+      }
+      const std::size_t start = at_;
+      skip_to_field_end();
+      if (at_ > start) {
+        if (record.fault.empty()) record.fault = "text after a closing quote";
+        field.append(bytes_.substr(start, at_ - start));
+      }
+    } else {
+      const std::size_t start = at_;
+      skip_to_field_end();
+      field.assign(bytes_.substr(start, at_ - start));
+    }
+    record.fields.push_back(std::move(field));
+    if (at_ < bytes_.size() && bytes_[at_] == separator_) {
+      ++at_;
+      continue;
+    }
+    break;
   }
+  if (at_ < bytes_.size() && bytes_[at_] == '\r') ++at_;
+  if (at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+  ++line_;
+  return true;
+}
+
+void Reader::skip_to_field_end() {
+  while (at_ < bytes_.size() && bytes_[at_] != separator_ && !line_end(bytes_[at_])) ++at_;
+}
+
+// A quoted field from its opening quote; false when it is never closed.
+bool Reader::read_quoted(std::string& field) {
+  ++at_;
+  while (at_ < bytes_.size()) {
+    const char c = bytes_[at_];
+    if (c == kQuote) {
+      if (at_ + 1 < bytes_.size() && bytes_[at_ + 1] == kQuote) {
+        field.push_back(kQuote);
+        at_ += 2;
+        continue;
+      }
+      ++at_;
+      return true;
+    }
+    // A line break inside the field: CR LF, LF or CR counts one line.
+    if (c == '\n' || (c == '\r' && (at_ + 1 >= bytes_.size() || bytes_[at_ + 1] != '\n'))) ++line_;
+    field.push_back(c);
+    ++at_;
+  }
+  return false;
+}
+
+Table parse(std::string_view bytes, char separator) {
+  Reader reader(bytes, separator);
+  Table table;
+  table.separator = reader.separator();
+  table.byte_order_mark = reader.byte_order_mark();
+  Record record;
+  while (reader.next(record)) table.records.push_back(std::move(record));
   return table;
 }
 

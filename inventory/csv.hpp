@@ -36,8 +36,31 @@ struct Table {
 // there is none.
 char detect_separator(std::string_view bytes);
 
-// Reads every record of the text (separator 0: detect it). An empty last
-// line is no record; an empty line elsewhere is a record of one empty field.
+// The records of a text one at a time, so that a reader keeps only what it
+// needs of a large file. An empty last line is no record; an empty line
+// elsewhere is a record of one empty field.
+class Reader {
+ public:
+  // separator 0: detected as detect_separator() does.
+  explicit Reader(std::string_view bytes, char separator = 0);
+  char separator() const { return separator_; }
+  bool byte_order_mark() const { return byte_order_mark_; }
+  // The next record into record; false when there is none left.
+  bool next(Record& record);
+
+ private:
+  void skip_to_field_end();
+  bool read_quoted(std::string& field);
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  char separator_ = ',';
+  bool byte_order_mark_ = false;
+  int line_ = 1;
+  int row_ = 0;
+};
+
+// Every record of the text at once.
 Table parse(std::string_view bytes, char separator = 0);
 
 // One field as it is written: quoted when it holds the separator, a quote,

@@ -416,24 +416,26 @@ CsvImport read_inventory_csv(std::string_view bytes) {
   CsvImport result;
   result.list.fill(INVENTORY_ITEM{});
   Notes notes(result);
-  const csv::Table table = csv::parse(bytes);
-  result.separator = table.separator;
-  if (table.records.empty()) {
+  // Record by record: a large file costs no more than the rows it holds.
+  csv::Reader reader(bytes);
+  result.separator = reader.separator();
+  csv::Record header;
+  if (!reader.next(header)) {
     notes.error(0, "", "the file is empty; the first row must be the header row " + column_list());
     notes.finish();
     return result;
   }
   std::array<int, kColumnCount> at{};
-  if (!read_header(table.records.front(), at, notes)) {
+  if (!read_header(header, at, notes)) {
     notes.finish();
     return result;
   }
-  const std::size_t width = table.records.front().fields.size();
-  RowChecker checker(at, table.separator, notes);
+  const std::size_t width = header.fields.size();
+  RowChecker checker(at, result.separator, notes);
   std::vector<RowItem> items;
   std::array<int, kInventoryCapacity> row_of_line{};
-  for (std::size_t r = 1; r < table.records.size(); ++r) {
-    const csv::Record& record = table.records[r];
+  csv::Record record;
+  while (reader.next(record)) {
     if (record.fault.empty() && all_fields_empty(record)) continue;  // a spreadsheet's empty row
     if (++result.rows == kInventoryCapacity + 1)
       notes.error(record.row, "",
@@ -448,8 +450,7 @@ CsvImport read_inventory_csv(std::string_view bytes) {
           std::to_string(record.fields.size()) + " fields where the header row has " + std::to_string(width));
       continue;
     }
-    if (const std::size_t unnamed = unnamed_field_used(table.records.front(), record);
-        unnamed < record.fields.size()) {
+    if (const std::size_t unnamed = unnamed_field_used(header, record); unnamed < record.fields.size()) {
       notes.error(record.row, "",
                   "column " + std::to_string(unnamed + 1) + " has no name in the header row but holds " +
                       quoted(record.fields[unnamed]));
@@ -467,7 +468,7 @@ CsvImport read_inventory_csv(std::string_view bytes) {
       first_row = record.row;
     }
     if (!is_blank_line(item->item)) ++result.items;
-    items.push_back(*item);
+    if (result.rows <= kInventoryCapacity) items.push_back(*item);  // the rest are refused already
   }
   notes.finish();
   if (result.errors.empty()) place_rows(items, result.list);
