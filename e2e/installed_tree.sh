@@ -14,15 +14,16 @@ trap 'rm -rf "$prefix"; E2E_PKG=$root; e2e_cleanup' EXIT
 cmake --install "$ZAM_BIN/.." --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
 for f in bin/cnfzam10 bin/zamtwo bin/zam-lzw bin/zam-lpt bin/zam-termcheck bin/zam-setup libexec/zam2/zam-standin \
   share/man/man1/zam-setup.1 share/man/man1/cnfzam10.1 share/man/man1/zamtwo.1 \
+  bin/zam-inventory share/man/man1/zam-inventory.1 share/man/man1/zam-lzw.1 share/man/man1/zam-termcheck.1 \
   bin/zam-backup share/man/man1/zam-backup.1 share/zam2/examples/zam-backup@.service \
   share/zam2/examples/zam-backup@.timer share/zam2/examples/zam-backup.cron; do
   [ -e "$prefix/$f" ] || e2e_fail "$f is not installed"
 done
 
-for tool in zam-lzw zam-lpt zam-termcheck zam-setup cnfzam10 zamtwo zam-backup; do
+for tool in zam-lzw zam-lpt zam-termcheck zam-setup cnfzam10 zamtwo zam-backup zam-inventory; do
   "$prefix/bin/$tool" --help >/dev/null 2>&1 </dev/null || e2e_fail "$tool --help failed"
 done
-for tool in zam-setup cnfzam10 zamtwo; do
+for tool in zam-setup cnfzam10 zamtwo zam-lzw zam-termcheck zam-backup zam-inventory; do
   "$prefix/bin/$tool" --version </dev/null | grep -qxE "$tool [0-9]+\.[0-9]+\.[0-9]+" || e2e_fail "$tool --version failed"
 done
 

@@ -11,6 +11,7 @@
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_list.hpp"
 #include "inventory/item_field.hpp"
+#include "inventory/item_rules.hpp"
 #include "inventory/numform.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
@@ -36,11 +37,6 @@ constexpr int kColumnHint = 25;
 constexpr int kAmountWidth = 9;
 constexpr int kMarkupWidth = 4;
 constexpr int kCategoryWidth = 2;
-
-constexpr double kWholesaleLimit = 99999.99;
-constexpr double kMarkupLimit = 9.99;
-constexpr double kCategoryLimit = 10;
-constexpr std::size_t kRetailTextLimit = 9;
 
 constexpr std::string_view kTitle = "INVENTORY MANAGER FOR ZAM II";
 constexpr std::string_view kColumnHeadings =
@@ -160,12 +156,6 @@ void show_footer_hint(std::string_view text) {
   ui::QOX_DISP_AT(hint, 25, kColumnHint, ui::kAttrReverse, 0);
 }
 
-// Prices below zero are refused like prices above the limit: the list and
-// its printout show and total only positive amounts.
-bool acceptable(double value, double limit) {
-  return value >= 0.0 && value <= limit;
-}
-
 // The walk through the fields of the line being edited: description, then
 // wholesale, markup, the computed retail price and the category, then on to
 // the next line; the keys that end each field choose the next step.
@@ -234,7 +224,7 @@ class ItemLineWalk {
       ITEM_FIELD_INPUT(text, field.width, row(), field.column, field.mask, ui::kAttrField);
       if (text == shown) break;
       const NumberReading reading = read_number(text);
-      if (reading.whole && acceptable(reading.value, field.limit)) {
+      if (reading.whole && value_within_field(reading.value, field.limit)) {
         entry = {reading.value, true};
         break;
       }

@@ -148,6 +148,27 @@ int usage_error(const char* what, const char* argument) {
   return kExitUsage;
 }
 
+// The refusals that name a file before anything is coded, in words (nullptr
+// for every other fault), and the file each is about. The names are checked
+// before the run and the run checks them again, and both say it alike.
+const char* refusal_words(zam::codec::LzwFault fault) {
+  using zam::codec::LzwFault;
+  switch (fault) {
+    case LzwFault::kInputNotRegular:
+    case LzwFault::kOutputNotRegular:
+      return "not a regular file";
+    case LzwFault::kSameFile:
+      return "is the input file itself";
+    default:
+      return nullptr;
+  }
+}
+
+const std::string& refused_file(zam::codec::LzwFault fault, const std::string& input,
+                                const std::string& output) {
+  return fault == zam::codec::LzwFault::kInputNotRegular ? input : output;
+}
+
 int failed(const std::string& file, const char* reason) {
   std::fprintf(stderr, "zam-lzw: %s: %s\n", file.c_str(), reason);
   return kExitFailed;
@@ -186,16 +207,8 @@ int main(int argc, char** argv) {
   const std::string& output = operands[2];
 
   using zam::codec::LzwFault;
-  switch (zam::codec::lzw_check_paths(input, output)) {
-    case LzwFault::kInputNotRegular:
-      return failed(input, "not a regular file");
-    case LzwFault::kOutputNotRegular:
-      return failed(output, "not a regular file");
-    case LzwFault::kSameFile:
-      return failed(output, "is the input file itself");
-    default:
-      break;
-  }
+  const LzwFault refused = zam::codec::lzw_check_paths(input, output);
+  if (const char* why = refusal_words(refused)) return failed(refused_file(refused, input, output), why);
   struct stat info {};
   if (!force && ::stat(input.c_str(), &info) == 0 && ::lstat(output.c_str(), &info) == 0) {
     return failed(output, "already exists (-f replaces it)");
@@ -212,16 +225,7 @@ int main(int argc, char** argv) {
     }
   }
   if (status == 0) return kExitOk;
-  switch (fault) {
-    case LzwFault::kInputNotRegular:
-      return failed(input, "not a regular file");
-    case LzwFault::kOutputNotRegular:
-      return failed(output, "not a regular file");
-    case LzwFault::kSameFile:
-      return failed(output, "is the input file itself");
-    default:
-      break;
-  }
+  if (const char* why = refusal_words(fault)) return failed(refused_file(fault, input, output), why);
   const std::string& file = fault == LzwFault::kOutput ? output : input;
   std::fprintf(stderr, "zam-lzw: %s: %s (status %d)\n", file.c_str(), status_words(status, fault), status);
   return kExitFailed;

@@ -108,24 +108,36 @@ void show_key(zam::platform::Key key, int count) {
   WRITE_TEXT(line, 24, 1, kAttrText);
 }
 
+constexpr const char kUsage[] = "usage: zam-termcheck [--help | --version]\n";
+
+constexpr const char kHelp[] =
+    "usage: zam-termcheck [--help | --version]\n"
+    "Shows whether this terminal can run CNFZAM10 and ZAMTWO: the 256 characters of\n"
+    "code page 437, the colours and blinking, which HOST.CNF of the current directory\n"
+    "was read, then the character code, scan code and name of every key pressed.\n"
+    "Esc twice ends it. Run it in the package directory, in the terminal the programs use.\n"
+    "Exit status: 0 done, 1 no terminal to show it on, 2 wrong usage.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string option = argv[1];
-    const bool help = option == "--help" || option == "-h";
-    std::fputs(
-        "usage: zam-termcheck\n"
-        "Shows whether this terminal can run CNFZAM10 and ZAMTWO: the 256 characters of\n"
-        "code page 437, the colours and blinking, which HOST.CNF of the current directory\n"
-        "was read, then the character code, scan code and name of every key pressed.\n"
-        "Esc twice ends it.\n",
-        help ? stdout : stderr);
-    return help ? 0 : 2;
+    if (argc == 2 && (option == "--help" || option == "-h")) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argc == 2 && (option == "--version" || option == "-V")) {
+      std::fputs("zam-termcheck " ZAM_VERSION "\n", stdout);
+      return 0;
+    }
+    const bool known = option == "--help" || option == "-h" || option == "--version" || option == "-V";
+    std::fprintf(stderr, "zam-termcheck: unknown argument '%s'\n%s", known ? argv[2] : argv[1], kUsage);
+    return 2;
   }
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {
-    std::fputs(zam::terminal::TerminalBackend::start_error(status), stderr);
+    std::fprintf(stderr, "zam-termcheck: %s", zam::terminal::TerminalBackend::start_error(status));
     return 1;
   }
   draw();
