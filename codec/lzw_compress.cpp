@@ -20,9 +20,7 @@ using detail::RunBuffers;
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                  const LzwOptions& options) {
-  const unsigned threads = options.threads < 1                ? 1
-                           : options.threads > kLzwMaxThreads ? kLzwMaxThreads
-                                                              : options.threads;
+  const unsigned threads = detail::thread_count(options.threads);
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   const std::size_t input_block = options.block_size != 0 ? options.block_size
                                   : threads > 1           ? kLzwRoundChunks * chunk

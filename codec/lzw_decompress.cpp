@@ -25,9 +25,7 @@ constexpr std::size_t kSettleCodes = 1024;
 
 int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                    const LzwOptions& options) {
-  const unsigned threads = options.threads < 1                ? 1
-                           : options.threads > kLzwMaxThreads ? kLzwMaxThreads
-                                                              : options.threads;
+  const unsigned threads = detail::thread_count(options.threads);
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   FrozenDecompressor frozen(threads, chunk, options.stats);
   const std::size_t block = options.block_size != 0 ? options.block_size

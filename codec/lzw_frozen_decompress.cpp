@@ -61,9 +61,7 @@ void write(void* context, unsigned part) {
 }  // namespace
 
 FrozenDecompressor::FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
-    : threads_(threads < 1                ? 1
-               : threads > kLzwMaxThreads ? kLzwMaxThreads
-                                          : threads),
+    : threads_(thread_count(threads)),
       piece_codes_((chunk == 0 ? kLzwChunkSize : chunk) * 8 / kFrozenWidth),
       stats_(stats) {
   if (piece_codes_ < kMinPieceCodes) piece_codes_ = kMinPieceCodes;

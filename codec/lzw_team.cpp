@@ -33,7 +33,16 @@ void Team::run(unsigned parts, Task task, void* context) {
     ++generation_;
   }
   if (parts > 1) start_.notify_all();
-  task(context, 0);
+  try {
+    task(context, 0);
+  } catch (...) {
+    wait_for_helpers();
+    throw;
+  }
+  wait_for_helpers();
+}
+
+void Team::wait_for_helpers() {
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return pending_ == 0; });
 }

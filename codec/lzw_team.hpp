@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "codec/lzw_core.hpp"
+
 namespace zam::codec::detail {
 
 class Team {
@@ -25,11 +27,15 @@ class Team {
   unsigned size() const { return static_cast<unsigned>(helpers_.size()) + 1; }
 
   // Runs task(context, part) for every part below `parts` (at most size()),
-  // part 0 on the calling thread; returns when all have ended.
+  // part 0 on the calling thread; returns when all have ended. When part 0
+  // throws, the exception leaves only after the other parts have ended too
+  // (the task tells them to stop early), so no helper is still at work on
+  // whatever the caller releases as it unwinds.
   void run(unsigned parts, Task task, void* context);
 
  private:
   void serve(unsigned part);
+  void wait_for_helpers();
 
   std::mutex mutex_;
   std::condition_variable start_;
@@ -42,6 +48,12 @@ class Team {
   void* context_ = nullptr;
   bool stopping_ = false;
 };
+
+// The threads a run may use: `asked`, at least one and at most
+// kLzwMaxThreads.
+constexpr unsigned thread_count(unsigned asked) {
+  return asked < 1 ? 1 : asked > kLzwMaxThreads ? kLzwMaxThreads : asked;
+}
 
 // A team of `threads` threads in all, the caller's among them: null when it
 // cannot be had or fewer than two threads would run (the caller then works

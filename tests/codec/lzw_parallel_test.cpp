@@ -91,13 +91,14 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
     std::string name;
     Bytes input;
     bool frozen;  // long enough stretches with a full dictionary for rounds to run
+    bool joins_rarely_missed;
   };
   const std::vector<Case> cases = {
-      {"records", testing::record_file(600000, 9), true},
-      {"phrases", testing::phrases(400000, 3), true},
-      {"resets between stretches", testing::alternating(4, 7), true},
-      {"random", testing::random_bytes(150000, 4), false},
-      {"short", testing::record_file(3000, 1), false},
+      {"records", testing::record_file(600000, 9), true, true},
+      {"phrases", testing::phrases(400000, 3), true, true},
+      {"resets between stretches", testing::alternating(4, 7), true, false},
+      {"random", testing::random_bytes(150000, 4), false, false},
+      {"short", testing::record_file(3000, 1), false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +109,13 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
       if (c.frozen) {
         EXPECT_GT(work.packing.rounds, 0u) << "the input should be compressed in parallel rounds";
         EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+      }
+      if (c.joins_rarely_missed) {
+        // Parses from different places meet within the overlap on such data:
+        // a round that misses the join ends early and the threads gain
+        // nothing, so a parse cut short of the overlap shows here.
+        EXPECT_LE(work.packing.missed_joins * 10, work.packing.rounds)
+            << work.packing.missed_joins << " missed joins in " << work.packing.rounds << " rounds";
       }
     }
   }
@@ -200,6 +208,78 @@ TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   EXPECT_EQ(run.status, kLzwOk);
   EXPECT_TRUE(run.out == input);
   EXPECT_GT(run.stats.rounds, 0u);
+}
+
+// A writer that fails by throwing on its nth write (0: never), as a caller's
+// own writer may.
+struct WriterFailure {};
+
+class ThrowingWriter final : public LzwWriter {
+ public:
+  explicit ThrowingWriter(std::size_t throw_at) : throw_at_(throw_at) {}
+  int write_block(const std::uint8_t*, std::size_t) override {
+    if (++writes_ == throw_at_) throw WriterFailure();
+    return kLzwOk;
+  }
+  std::size_t writes() const { return writes_; }
+
+ private:
+  std::size_t throw_at_;
+  std::size_t writes_ = 0;
+};
+
+TEST(LzwParallel, AWriterThatThrowsLeavesNoThreadAtWork) {
+  // The exception leaves the codec only once every helper has stopped: one
+  // still parsing would read buffers freed on the way out (AddressSanitizer
+  // and ThreadSanitizer see it). Small blocks put many writes inside rounds.
+  testing::Codec codec;
+  struct Shape {
+    std::size_t size;
+    std::size_t chunk;
+    std::size_t block;
+  };
+  for (const Shape shape : {Shape{700000, 4099, 16384}, Shape{3000000, 0, 0}}) {
+    SCOPED_TRACE("chunk " + std::to_string(shape.chunk) + ", block " + std::to_string(shape.block));
+    const Bytes input = testing::record_file(shape.size, 21);
+    LzwStats stats;
+    ThrowingWriter counting(0);
+    {
+      LzwMemoryReader reader(input.data(), input.size());
+      ASSERT_EQ(lzw_compress(*codec.compress_work, input.size(), reader, counting,
+                             options_for(8, shape.chunk, shape.block, stats)),
+                kLzwOk);
+    }
+    ASSERT_GT(stats.rounds, 0u);
+    ASSERT_GT(counting.writes(), 3u);
+    for (std::size_t n = 1; n <= counting.writes(); ++n) {
+      SCOPED_TRACE("throwing at write " + std::to_string(n));
+      ThrowingWriter writer(n);
+      LzwMemoryReader reader(input.data(), input.size());
+      EXPECT_THROW(lzw_compress(*codec.compress_work, input.size(), reader, writer,
+                                options_for(8, shape.chunk, shape.block, stats)),
+                   WriterFailure);
+    }
+  }
+  // The decompressor on threads, likewise.
+  const Bytes input = testing::record_file(700000, 21);
+  const Bytes stream = reference_compress(input).stream;
+  ThrowingWriter counting(0);
+  LzwStats stats;
+  {
+    LzwMemoryReader reader(stream.data(), stream.size());
+    ASSERT_EQ(lzw_decompress(*codec.decompress_work, stream.size(), reader, counting,
+                             options_for(8, 4099, 0, stats)),
+              kLzwOk);
+  }
+  ASSERT_GT(stats.rounds, 0u);
+  for (std::size_t n = 1; n <= counting.writes(); ++n) {
+    SCOPED_TRACE("decompressing, throwing at write " + std::to_string(n));
+    ThrowingWriter writer(n);
+    LzwMemoryReader reader(stream.data(), stream.size());
+    EXPECT_THROW(
+        lzw_decompress(*codec.decompress_work, stream.size(), reader, writer, options_for(8, 4099, 0, stats)),
+        WriterFailure);
+  }
 }
 
 }  // namespace
