@@ -115,6 +115,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           codes.restart_count();
           best_ratio = kLzwStartRatio;
           dictionary.reset();
+          frozen.dictionary_reset(in.buffer_offset() + static_cast<std::uint64_t>(p - in.buffer()));
           tested = false;
         }
         checkpoint = in_since_reset + kLzwRatioInterval;
@@ -142,6 +143,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
             largest = largest_code(width);
             next_free = kLzwFirstFreeCode;
             dictionary.reset();
+            frozen.dictionary_reset(in.buffer_offset() + resume);
             tested = false;
           }
           w = window[resume];

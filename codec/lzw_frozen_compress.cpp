@@ -21,9 +21,14 @@ std::size_t head_words(std::size_t overlap) {
 // A helper's parse looks at the round's stop this often (in codes), so a
 // cancelled chunk costs little more.
 constexpr std::size_t kStopCheckCodes = 256;
-// The sequential stretch after a round that failed to link up, in chunks:
-// doubled for each such round in a row, up to this many doublings.
-constexpr unsigned kMostBackOffs = 8;
+// A round that ends sooner than this many chunks from its start costs more
+// than it saves (measured on text and random bytes alternating every 100 KB
+// and every 300 KB).
+constexpr std::size_t kPayingChunks = 8;
+// The sequential stretch after such a round: 1 << kFirstBackOff chunks,
+// doubled for each such round in a row, up to kMostBackOffs times.
+constexpr unsigned kFirstBackOff = 5;
+constexpr unsigned kMostBackOffs = 3;
 
 // The greedy parse of one chunk, as the compressor's loop makes it with a
 // frozen dictionary: each string is extended while the dictionary holds it
@@ -131,7 +136,7 @@ bool FrozenCompressor::parse_one() {
   for (;;) {
     if (stopped_.load(std::memory_order_acquire)) return false;
     const unsigned joined = joined_.load(std::memory_order_acquire);
-    if (part <= joined + ahead_) break;
+    if (part <= joined + (ramp_ && joined < ahead_ ? joined + 1 : ahead_)) break;
     joined_.wait(joined, std::memory_order_acquire);
   }
   unsigned expected = kChunkFree;
@@ -211,15 +216,21 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   team_->run(team_->size(), &FrozenCompressor::work, this);
 
   if (status_ != kLzwOk) return status_;
-  // A round whose first chunk did not link up with the second is followed
-  // by a sequential stretch, longer for each such round in a row.
-  if (joins_ == 0 && !cleared_ && parts > 1) {
-    const unsigned doublings = failures_ < kMostBackOffs ? failures_ : kMostBackOffs;
+  // A round pays for itself only over a long stretch: it wakes the helpers,
+  // and the dictionary it shared with them is slower for the loop to refill
+  // after a reset (its cache lines are held by the helpers' cores). One that
+  // a reset or a failed join ends sooner is followed by a sequential
+  // stretch, longer for each such round in a row.
+  const std::size_t covered = resume_ - start;
+  if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
+    const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
     sequential_until_ = window_offset + resume_ + (std::uint64_t{chunk_} << doublings);
     ++failures_;
-  } else if (joins_ > 0) {
+    ramp_ = true;
+  } else if (covered >= kPayingChunks * chunk_) {
     failures_ = 0;
-  }
+    ramp_ = cleared_;
+  }  // else a short round cut by the buffer's end: it tells nothing
   if (stats_ != nullptr) {
     ++stats_->rounds;
     stats_->round_bytes += resume_ - start;
@@ -296,7 +307,10 @@ void FrozenCompressor::join() {
       }
     }
     if (joined) continue;
-    if (!cleared && next != nullptr && stats_ != nullptr) ++stats_->missed_joins;
+    if (!cleared && next != nullptr) {
+      missed_ = true;
+      if (stats_ != nullptr) ++stats_->missed_joins;
+    }
     break;
   }
   stop();

@@ -19,9 +19,13 @@
 // writes the clear code and the round ends there, and the work past it is
 // dropped. Where two parses do not meet within the overlap (input that
 // repeats with a long period), the round ends after the earlier chunk and the
-// next starts from there; when that happens at the round's first chunk, the
-// input that follows is coded by the sequential loop alone for a stretch
-// that doubles while rounds keep failing so.
+// next starts from there.
+//
+// Threads must never cost time. A round costs its start and end, and the
+// loop is slower for a while after one; so rounds begin only a few chunks
+// after a reset, and a round that a reset or a missed join ends within a
+// few chunks of its start is followed by a sequential stretch, doubled while
+// rounds keep ending so.
 #pragma once
 
 #include <atomic>
@@ -65,6 +69,11 @@ inline constexpr unsigned kChunkParsed = 2;
 
 class FrozenCompressor {
  public:
+  // After a reset, the sequential loop alone codes this many chunks' worth
+  // of input: a frozen stretch shorter than that (text between stretches of
+  // random bytes) would cost a round more than it saves.
+  static constexpr std::size_t kProbationChunks = 4;
+
   FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
   ~FrozenCompressor();
   FrozenCompressor(const FrozenCompressor&) = delete;
@@ -74,6 +83,13 @@ class FrozenCompressor {
   bool worthwhile(std::uint64_t window_offset, std::size_t start, std::size_t window_end) const {
     return threads_ > 1 && window_offset + start >= sequential_until_ && window_end - start >= 2 * overlap_ &&
            second_chunk(window_offset, start) < window_end;
+  }
+
+  // The dictionary was emptied with the byte at `offset` of the whole input
+  // next: rounds wait until its frozen stretch has shown itself long.
+  void dictionary_reset(std::uint64_t offset) {
+    const std::uint64_t until = offset + kProbationChunks * chunk_;
+    if (until > sequential_until_) sequential_until_ = until;
   }
 
   // Codes the strings from window[start], the first byte of the next string,
@@ -117,7 +133,8 @@ class FrozenCompressor {
   RatioState ratio_{};
   std::size_t resume_ = 0;
   bool cleared_ = false;
-  unsigned joins_ = 0;  // chunks the join went on to
+  unsigned joins_ = 0;   // chunks the join went on to
+  bool missed_ = false;  // the round ended where two parses did not meet
 
   unsigned threads_;
   std::size_t chunk_;
@@ -128,6 +145,10 @@ class FrozenCompressor {
   // whole input is left to the sequential loop.
   std::uint64_t sequential_until_ = 0;
   unsigned failures_ = 0;  // such rounds in a row
+  // The helpers of a round that may end soon (the first after a reset or a
+  // failed round) start one chunk ahead of the join, and are let further
+  // ahead with each join: a short round then involves few of them.
+  bool ramp_ = true;
   LzwStats* stats_;
   // The buffers before the team, so the team (its threads joined) goes first.
   std::unique_ptr<FrozenChunk[]> chunks_;

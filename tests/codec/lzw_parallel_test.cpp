@@ -90,15 +90,18 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
   struct Case {
     std::string name;
     Bytes input;
-    bool frozen;  // long enough stretches with a full dictionary for rounds to run
+    // Rounds run with chunks up to this size: stretches with a full
+    // dictionary are long enough for them (those between resets, of a few
+    // dozen kilobytes, are left to one thread with larger chunks).
+    std::size_t rounds_up_to_chunk;
     bool joins_rarely_missed;
   };
   const std::vector<Case> cases = {
-      {"records", testing::record_file(600000, 9), true, true},
-      {"phrases", testing::phrases(400000, 3), true, true},
-      {"resets between stretches", testing::alternating(4, 7), true, false},
-      {"random", testing::random_bytes(150000, 4), false, false},
-      {"short", testing::record_file(3000, 1), false, false},
+      {"records", testing::record_file(600000, 9), 65536, true},
+      {"phrases", testing::phrases(400000, 3), 65536, true},
+      {"resets between stretches", testing::alternating(4, 7), 4099, false},
+      {"random", testing::random_bytes(150000, 4), 0, false},
+      {"short", testing::record_file(3000, 1), 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +109,7 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
     for (const std::size_t chunk : {std::size_t{4099}, std::size_t{65536}}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk));
       const Work work = expect_reference_streams(c.input, expected.stream, chunk);
-      if (c.frozen) {
+      if (chunk <= c.rounds_up_to_chunk) {
         EXPECT_GT(work.packing.rounds, 0u) << "the input should be compressed in parallel rounds";
         EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
       }
@@ -189,6 +192,22 @@ TEST(LzwParallel, ParsesThatNeverMeetEndTheRoundAndTheNextGoesOn) {
   const Work work = expect_reference_streams(input, expected.stream, 8192);
   EXPECT_GT(work.packing.missed_joins, 0u);
   EXPECT_GT(work.packing.rounds, 0u);
+}
+
+TEST(LzwParallel, RoundsThatKeepFailingToLinkUpBackOff) {
+  // A long run of blanks after records: parses from different places in it
+  // never meet, so every round there fails at its first chunk. Each failure
+  // is followed by a sequential stretch that doubles, so a few rounds are
+  // tried, not one for every chunk of the run.
+  Bytes input = testing::record_file(300000, 22);
+  input.insert(input.end(), 2000000, static_cast<std::uint8_t>(' '));
+  testing::Codec codec;
+  const Outcome alone = compress_with(codec, input, 1, 4099);
+  const Outcome shared = compress_with(codec, input, 4, 4099);
+  ASSERT_EQ(shared.status, kLzwOk);
+  EXPECT_TRUE(shared.out == alone.out);
+  EXPECT_GT(shared.stats.missed_joins, 0u);
+  EXPECT_LE(shared.stats.missed_joins, 12u) << "in a run of " << 2000000 / 4099 << " chunks";
 }
 
 TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
