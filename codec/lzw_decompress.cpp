@@ -18,11 +18,6 @@ using detail::largest_code;
 using detail::RunBuffers;
 using detail::write_string;
 
-namespace {
-// About the reset test's first 750 input bytes after the dictionary fills.
-constexpr std::size_t kSettleCodes = 1024;
-}  // namespace
-
 int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                    const LzwOptions& options) {
   const unsigned threads = detail::thread_count(options.threads);
@@ -65,10 +60,10 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       const std::uint8_t* const buffer = in.buffer();
       const std::uint64_t read_bits = static_cast<std::uint64_t>(in.cursor() - buffer) * 8;
       if (!settled) {
-        // Data that does not compress is reset soon after the dictionary
-        // fills: the first codes of a full dictionary go one by one.
+        // The first codes of a full dictionary go one by one, and a wait
+        // still to run from before the clear goes on.
         settled = true;
-        wait = kSettleCodes;
+        wait = std::max(wait, frozen.settle_codes());
       } else if (wait > 0) {
         --wait;
       } else if (read_bits >= valid) {
@@ -84,7 +79,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         const std::size_t taken = frozen.round(strings, buffer, static_cast<std::size_t>(in.limit() - buffer),
                                                first_bit, written, last);
         if (taken == 0) {
-          wait = frozen.min_codes();
+          wait = frozen.retry_codes();
         } else {
           const int status = writer.write_block(frozen.output(), written);
           if (status != kLzwOk) return status;

@@ -210,6 +210,28 @@ TEST(LzwParallel, RoundsThatKeepFailingToLinkUpBackOff) {
   EXPECT_LE(shared.stats.missed_joins, 12u) << "in a run of " << 2000000 / 4099 << " chunks";
 }
 
+TEST(LzwParallel, StreamsOfLongStringsAreDecodedOnThreads) {
+  // Zeros give the dictionary runs of zeros up to some 1,500 bytes long,
+  // random bytes fill it up, and the zeros after are coded in those runs:
+  // the codes the threads share decode to more than a round's output room.
+  // The work is shared out by output, not by codes.
+  Bytes input(1200000, 0);
+  const Bytes noise = testing::random_bytes(20000, 23);
+  input.insert(input.end(), noise.begin(), noise.end());
+  input.insert(input.end(), 30000000, 0);
+  testing::Codec codec;
+  const Outcome packed = compress_with(codec, input, 1, 0);
+  ASSERT_EQ(packed.status, kLzwOk);
+  const Outcome unpacked = decompress_with(codec, packed.out, 2, 0);
+  EXPECT_EQ(unpacked.status, kLzwOk);
+  EXPECT_TRUE(unpacked.out == input);
+  EXPECT_GT(unpacked.stats.rounds, 0u);
+  // All but the zeros before the dictionary filled and the settling after.
+  EXPECT_GT(unpacked.stats.round_bytes, input.size() / 10 * 9)
+      << unpacked.stats.round_bytes << " of " << input.size() << " bytes in " << unpacked.stats.rounds
+      << " rounds";
+}
+
 TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   const Bytes input = testing::record_file(500000, 19);
   const Bytes stream = reference_compress(input).stream;
