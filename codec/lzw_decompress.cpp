@@ -39,6 +39,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   std::uint8_t* const out_begin = buffers.output.get();
   std::uint8_t* const out_end = out_begin + buffers.output_block;
   std::uint8_t* at = out_begin;
+  std::uint64_t flushed = 0;  // bytes handed to the writer
 
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
@@ -66,11 +67,14 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         wait = std::max(wait, frozen.settle_codes());
       } else if (wait > 0) {
         --wait;
+      } else if (flushed + static_cast<std::uint64_t>(at - out_begin) < frozen.start_output()) {
+        wait = frozen.retry_codes();
       } else if (read_bits >= valid) {
         // The output so far goes first; the round's follows it.
         if (at != out_begin) {
           const int status = writer.write_block(out_begin, static_cast<std::size_t>(at - out_begin));
           if (status != kLzwOk) return status;
+          flushed += static_cast<std::uint64_t>(at - out_begin);
           at = out_begin;
         }
         const std::uint64_t first_bit = read_bits - valid;
@@ -83,6 +87,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         } else {
           const int status = writer.write_block(frozen.output(), written);
           if (status != kLzwOk) return status;
+          flushed += written;
           // Go on from the code after the last one taken.
           previous = last;
           const std::uint64_t bit = first_bit + std::uint64_t{kLzwMaxWidth} * taken;
@@ -138,6 +143,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       if (at == out_end) {
         const int status = writer.write_block(out_begin, buffers.output_block);
         if (status != kLzwOk) return status;
+        flushed += buffers.output_block;
         at = out_begin;
       }
       *at++ = static_cast<std::uint8_t>(code);
@@ -165,6 +171,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       if (at == out_end) {
         const int status = writer.write_block(out_begin, buffers.output_block);
         if (status != kLzwOk) return status;
+        flushed += buffers.output_block;
         at = out_begin;
       }
       *at++ = static_cast<std::uint8_t>(code);
@@ -213,6 +220,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         if (at == out_end) {
           const int status = writer.write_block(out_begin, buffers.output_block);
           if (status != kLzwOk) return status;
+          flushed += buffers.output_block;
           at = out_begin;
         }
         const std::size_t n = std::min(left, static_cast<std::size_t>(out_end - at));

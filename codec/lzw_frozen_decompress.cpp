@@ -77,7 +77,8 @@ void write(void* context, unsigned part) {
 
 FrozenDecompressor::FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
     : threads_(thread_count(threads)),
-      most_piece_codes_((chunk == 0 ? kLzwChunkSize : chunk) * 8 / kFrozenWidth),
+      chunk_(chunk == 0 ? kLzwChunkSize : chunk),
+      most_piece_codes_(chunk_ * 8 / kFrozenWidth),
       stats_(stats) {
   if (most_piece_codes_ < kMinPieceCodes) most_piece_codes_ = kMinPieceCodes;
   piece_codes_ = most_piece_codes_;

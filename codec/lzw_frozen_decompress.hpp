@@ -58,11 +58,16 @@ class FrozenDecompressor {
 
   bool enabled() const { return threads_ > 1; }
   // The output room a round works in.
-  static constexpr std::size_t kOutputRoom = 8u << 20;
+  static constexpr std::size_t kOutputRoom = 2u << 20;
 
   // The codes the loop takes one by one once the dictionary has filled,
   // before a round is tried.
   std::size_t settle_codes();
+  // The output the loop makes alone before the first round (64 chunks, 4 MiB
+  // by default): on a small file the threads would cost more to start than
+  // they save.
+  std::uint64_t start_output() const { return std::uint64_t{kStartChunks} * chunk_; }
+  static constexpr unsigned kStartChunks = 64;
   // The codes the loop takes one by one after a round that took none.
   std::size_t retry_codes() const { return 2 * kMinPieceCodes; }
 
@@ -86,6 +91,7 @@ class FrozenDecompressor {
                      std::uint64_t output);
 
   unsigned threads_;
+  std::size_t chunk_;
   std::size_t most_piece_codes_;  // a chunk's worth of input
   std::size_t piece_codes_;       // the pieces of the next round, fewer when strings are long
   std::size_t backoff_ = 0;       // codes to wait after the next fill, for rounds that ended soon

@@ -111,7 +111,10 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
       const Work work = expect_reference_streams(c.input, expected.stream, chunk);
       if (chunk <= c.rounds_up_to_chunk) {
         EXPECT_GT(work.packing.rounds, 0u) << "the input should be compressed in parallel rounds";
-        EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+        // The first 64 chunks of output are the loop's alone.
+        if (c.input.size() > 64 * chunk) {
+          EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+        }
       }
       if (c.joins_rarely_missed) {
         // Parses from different places meet within the overlap on such data:
@@ -226,8 +229,9 @@ TEST(LzwParallel, StreamsOfLongStringsAreDecodedOnThreads) {
   EXPECT_EQ(unpacked.status, kLzwOk);
   EXPECT_TRUE(unpacked.out == input);
   EXPECT_GT(unpacked.stats.rounds, 0u);
-  // All but the zeros before the dictionary filled and the settling after.
-  EXPECT_GT(unpacked.stats.round_bytes, input.size() / 10 * 9)
+  // All but the first 4 MiB (the loop's alone) and the settling after the
+  // dictionary filled; in pieces of equal input, half of it.
+  EXPECT_GT(unpacked.stats.round_bytes, input.size() / 4 * 3)
       << unpacked.stats.round_bytes << " of " << input.size() << " bytes in " << unpacked.stats.rounds
       << " rounds";
 }
