@@ -217,10 +217,10 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
 
   if (status_ != kLzwOk) return status_;
   // A round pays for itself only over a long stretch: it wakes the helpers,
-  // and the dictionary it shared with them is slower for the loop to refill
-  // after a reset (its cache lines are held by the helpers' cores). One that
-  // a reset or a failed join ends sooner is followed by a sequential
-  // stretch, longer for each such round in a row.
+  // and the loop runs slower for a while after it (about 2 ms a round,
+  // measured on text between random bytes). One that a reset or a failed
+  // join ends sooner is followed by a sequential stretch, longer for each
+  // such round in a row.
   const std::size_t covered = resume_ - start;
   if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
     const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
