@@ -4,7 +4,7 @@
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-build clang bench fuzz deb format format-check clean
+.PHONY: all deps build run test test-build clang tsan bench fuzz deb format format-check clean
 
 all: build
 
@@ -26,13 +26,21 @@ clang: deps
 	@cmake -S . -B build-clang $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-clang -j $(JOBS)
 
+# The codec's threads under ThreadSanitizer: only the codec's test program is
+# built, and only its tests that run threads are run.
+TSAN_TESTS := ^(LzwParallel|LzwTeam)[.]
+tsan: deps
+	@cmake -S . -B build-tsan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DZAM_SANITIZE_THREAD=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target test_codec
+
 # No test may change the host clock: the suite runs without the right to set it.
 NO_CLOCK := $(shell command -v setpriv >/dev/null 2>&1 && echo setpriv --bounding-set=-sys_time --inh-caps=-sys_time)
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-test: format-check test-build clang
+test: format-check test-build clang tsan
 	@cd build-asan && $(SANITIZER_ENV) $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
 	@cd build-clang && $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 $(NO_CLOCK) ctest --output-on-failure -j $(JOBS) --timeout 600 -R '$(TSAN_TESTS)'
 
 bench:
 	@scripts/ensure-deps --bench
@@ -62,4 +70,4 @@ format-check: deps
 	@scripts/format-sources --check
 
 clean:
-	rm -rf build build-asan build-clang build-fuzz build-deb
+	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb

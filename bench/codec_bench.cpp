@@ -1,7 +1,11 @@
 // Throughput of the DATA.LZW codec inside one process: compress and
 // decompress, in memory and file to file, for a DATA.FIL-like record file,
-// zeros and random bytes. The comparison with compress(1) as whole processes
-// (wall time, peak memory) is scripts/bench-codec.
+// zeros, random bytes, text and random bytes by turns (every 100 KB and
+// every 300 KB: the dictionary freezes and is reset by turns) and
+// near-identical records (long strings), each on one thread and on the
+// default number, with the ratio of the two: threads must never cost time.
+// The comparison with compress(1) as whole processes (wall time, peak
+// memory) is scripts/bench-codec.
 #include <unistd.h>
 
 #include <chrono>
@@ -49,6 +53,7 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
   Bytes stream;
   Bytes back;
   int status = 0;
+  double alone[2] = {0, 0};
   for (const unsigned threads : {1u, zam::codec::lzw_threads()}) {
     zam::codec::LzwOptions options;
     options.threads = threads;
@@ -68,6 +73,10 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
       std::fprintf(stderr, "%s: round trip failed\n", name);
       std::exit(1);
     }
+    if (threads == 1) {
+      alone[0] = compress;
+      alone[1] = decompress;
+    }
     std::printf(
         "%-14s %8zu -> %8zu bytes (%5.1f%%)  memory, %u thread%s: compress %7.1f MB/s  decompress %7.1f "
         "MB/s\n",
@@ -75,6 +84,10 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
         100.0 * static_cast<double>(stream.size()) / static_cast<double>(input.size()), threads,
         threads == 1 ? " " : "s", mb_per_second(input.size(), compress),
         mb_per_second(input.size(), decompress));
+    if (threads > 1) {
+      std::printf("%-14s %44s time with threads / one thread: compress %.2f  decompress %.2f\n", "", "",
+                  compress / alone[0], decompress / alone[1]);
+    }
     if (threads == zam::codec::lzw_threads()) break;
   }
 
@@ -104,6 +117,42 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
               mb_per_second(input.size(), file_decompress));
 }
 
+// Lines of decimal numbers counting up, as seq(1) writes them.
+Bytes numbers_text(std::size_t size) {
+  Bytes out;
+  out.reserve(size + 16);
+  for (unsigned n = 1; out.size() < size; ++n) {
+    const std::string line = std::to_string(n) + "\n";
+    out.insert(out.end(), line.begin(), line.end());
+  }
+  out.resize(size);
+  return out;
+}
+
+// `first` and `second` by turns of `turn` bytes, first's first.
+Bytes by_turns(const Bytes& first, const Bytes& second, std::size_t turn) {
+  Bytes out(first.size());
+  for (std::size_t at = 0; at < out.size(); ++at) out[at] = (at / turn) % 2 == 0 ? second[at] : first[at];
+  return out;
+}
+
+// Records of 128 bytes that differ only in a counter stepping every seven.
+Bytes near_identical_records(std::size_t size) {
+  std::string record = "10042   SMITH HARDWARE                  123 MAIN STREET";
+  record.resize(126, ' ');
+  record += "\r\n";
+  Bytes out;
+  out.reserve(size + record.size());
+  for (std::size_t n = 0; out.size() < size; ++n) {
+    std::size_t counter = n / 7;
+    for (std::size_t digit = 86; digit-- > 80; counter /= 10)
+      record[digit] = static_cast<char>('0' + counter % 10);
+    out.insert(out.end(), record.begin(), record.end());
+  }
+  out.resize(size);
+  return out;
+}
+
 }  // namespace
 
 int main() {
@@ -120,6 +169,10 @@ int main() {
   Bytes noise(kSize);
   for (auto& b : noise) b = static_cast<std::uint8_t>(generator());
   measure("random", noise, scratch);
+  const Bytes text = numbers_text(kSize);
+  measure("mix 100 KB", by_turns(text, noise, 100000), scratch);
+  measure("mix 300 KB", by_turns(text, noise, 300000), scratch);
+  measure("near-identical", near_identical_records(kSize), scratch);
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
   return 0;

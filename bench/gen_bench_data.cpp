@@ -8,6 +8,11 @@
 //                sentences of made-up words whose use follows Zipf's law
 //   random.dat   bytes from a fixed-seed generator (incompressible)
 //   zeros.dat    zero bytes
+//   mix100.dat   text.dat's prose and random.dat's bytes by turns, 100 KB
+//                each (the dictionary fills, freezes and is reset by turns)
+//   mix300.dat   the same by turns of 300 KB
+//   near.dat     records of 128 bytes that differ only in a counter
+//                (long strings: very compressible)
 //
 //   bench_gen_bench_data DIR [MIB]    (MIB: size of each file, 16 by default)
 //
@@ -28,6 +33,7 @@ namespace {
 constexpr std::size_t kMiB = 1u << 20;
 constexpr std::size_t kDefaultMiB = 16;
 constexpr std::size_t kMaxMiB = 1024;
+constexpr std::size_t kNearRecordSize = 128;
 constexpr std::size_t kRecordSize = 256;
 constexpr std::uint64_t kRecordSeed = 0x5A414D32'44415441ull;  // fixed: the file never changes
 constexpr std::uint64_t kRandomSeed = 0x5A414D32'52414E44ull;
@@ -325,6 +331,7 @@ int main(int argc, char** argv) {
   SplitMix64 prose(kTextSeed);
   make_text(prose, bytes);
   if (!write_file(dir + "/text.dat", bytes)) return 1;
+  const std::vector<std::uint8_t> text = bytes;
 
   SplitMix64 noise(kRandomSeed);
   for (std::size_t at = 0; at < size; at += 8) {
@@ -332,6 +339,30 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   if (!write_file(dir + "/random.dat", bytes)) return 1;
+
+  // The mixes: random.dat's bytes where the turn is random, text.dat's
+  // where it is text.
+  std::vector<std::uint8_t> mix(size);
+  for (const std::size_t turn : {std::size_t{100000}, std::size_t{300000}}) {
+    for (std::size_t at = 0; at < size; ++at) mix[at] = (at / turn) % 2 == 0 ? bytes[at] : text[at];
+    if (!write_file(dir + "/mix" + std::to_string(turn / 1000) + ".dat", mix)) return 1;
+  }
+
+  std::string record = "10042   SMITH HARDWARE";
+  record.resize(40, ' ');
+  record += "123 MAIN STREET";
+  record.resize(80, ' ');
+  record.resize(kNearRecordSize - 2, ' ');
+  record += "\r\n";
+  for (std::size_t at = 0; at < size; at += kNearRecordSize) {
+    // A counter that steps every seven records, in columns 81 to 86.
+    std::size_t counter = at / kNearRecordSize / 7;
+    for (std::size_t digit = 86; digit-- > 80; counter /= 10)
+      record[digit] = static_cast<char>('0' + counter % 10);
+    for (std::size_t i = 0; i < kNearRecordSize && at + i < size; ++i)
+      mix[at + i] = static_cast<std::uint8_t>(record[i]);
+  }
+  if (!write_file(dir + "/near.dat", mix)) return 1;
 
   std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
   if (!write_file(dir + "/zeros.dat", bytes)) return 1;

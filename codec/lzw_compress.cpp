@@ -20,9 +20,7 @@ using detail::RunBuffers;
 
 int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                  const LzwOptions& options) {
-  const unsigned threads = options.threads < 1                ? 1
-                           : options.threads > kLzwMaxThreads ? kLzwMaxThreads
-                                                              : options.threads;
+  const unsigned threads = detail::thread_count(options.threads);
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   const std::size_t input_block = options.block_size != 0 ? options.block_size
                                   : threads > 1           ? kLzwRoundChunks * chunk
@@ -117,6 +115,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           codes.restart_count();
           best_ratio = kLzwStartRatio;
           dictionary.reset();
+          frozen.dictionary_reset(in.buffer_offset() + static_cast<std::uint64_t>(p - in.buffer()));
           tested = false;
         }
         checkpoint = in_since_reset + kLzwRatioInterval;
@@ -144,6 +143,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
             largest = largest_code(width);
             next_free = kLzwFirstFreeCode;
             dictionary.reset();
+            frozen.dictionary_reset(in.buffer_offset() + resume);
             tested = false;
           }
           w = window[resume];

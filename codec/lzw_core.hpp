@@ -164,6 +164,8 @@ class LzwMemoryReader final : public LzwReader {
   std::size_t position_ = 0;
 };
 
+// Appends to `out`; a vector that cannot grow gives kLzwNoMemory, never an
+// exception.
 class LzwVectorWriter final : public LzwWriter {
  public:
   explicit LzwVectorWriter(std::vector<std::uint8_t>& out,

@@ -18,16 +18,9 @@ using detail::largest_code;
 using detail::RunBuffers;
 using detail::write_string;
 
-namespace {
-// About the reset test's first 750 input bytes after the dictionary fills.
-constexpr std::size_t kSettleCodes = 1024;
-}  // namespace
-
 int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader& reader, LzwWriter& writer,
                    const LzwOptions& options) {
-  const unsigned threads = options.threads < 1                ? 1
-                           : options.threads > kLzwMaxThreads ? kLzwMaxThreads
-                                                              : options.threads;
+  const unsigned threads = detail::thread_count(options.threads);
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
   FrozenDecompressor frozen(threads, chunk, options.stats);
   const std::size_t block = options.block_size != 0 ? options.block_size
@@ -46,6 +39,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   std::uint8_t* const out_begin = buffers.output.get();
   std::uint8_t* const out_end = out_begin + buffers.output_block;
   std::uint8_t* at = out_begin;
+  std::uint64_t flushed = 0;  // bytes handed to the writer
 
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);
@@ -67,17 +61,20 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       const std::uint8_t* const buffer = in.buffer();
       const std::uint64_t read_bits = static_cast<std::uint64_t>(in.cursor() - buffer) * 8;
       if (!settled) {
-        // Data that does not compress is reset soon after the dictionary
-        // fills: the first codes of a full dictionary go one by one.
+        // The first codes of a full dictionary go one by one, and a wait
+        // still to run from before the clear goes on.
         settled = true;
-        wait = kSettleCodes;
+        wait = std::max(wait, frozen.settle_codes());
       } else if (wait > 0) {
         --wait;
+      } else if (flushed + static_cast<std::uint64_t>(at - out_begin) < frozen.start_output()) {
+        wait = frozen.retry_codes();
       } else if (read_bits >= valid) {
         // The output so far goes first; the round's follows it.
         if (at != out_begin) {
           const int status = writer.write_block(out_begin, static_cast<std::size_t>(at - out_begin));
           if (status != kLzwOk) return status;
+          flushed += static_cast<std::uint64_t>(at - out_begin);
           at = out_begin;
         }
         const std::uint64_t first_bit = read_bits - valid;
@@ -86,10 +83,11 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         const std::size_t taken = frozen.round(strings, buffer, static_cast<std::size_t>(in.limit() - buffer),
                                                first_bit, written, last);
         if (taken == 0) {
-          wait = frozen.min_codes();
+          wait = frozen.retry_codes();
         } else {
           const int status = writer.write_block(frozen.output(), written);
           if (status != kLzwOk) return status;
+          flushed += written;
           // Go on from the code after the last one taken.
           previous = last;
           const std::uint64_t bit = first_bit + std::uint64_t{kLzwMaxWidth} * taken;
@@ -145,6 +143,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       if (at == out_end) {
         const int status = writer.write_block(out_begin, buffers.output_block);
         if (status != kLzwOk) return status;
+        flushed += buffers.output_block;
         at = out_begin;
       }
       *at++ = static_cast<std::uint8_t>(code);
@@ -172,6 +171,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
       if (at == out_end) {
         const int status = writer.write_block(out_begin, buffers.output_block);
         if (status != kLzwOk) return status;
+        flushed += buffers.output_block;
         at = out_begin;
       }
       *at++ = static_cast<std::uint8_t>(code);
@@ -220,6 +220,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
         if (at == out_end) {
           const int status = writer.write_block(out_begin, buffers.output_block);
           if (status != kLzwOk) return status;
+          flushed += buffers.output_block;
           at = out_begin;
         }
         const std::size_t n = std::min(left, static_cast<std::size_t>(out_end - at));

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "codec/lzw_core.hpp"
+#include "codec/lzw_team.hpp"
 #include "fileservices/file_services.hpp"
 
 namespace zam::codec {
@@ -263,8 +264,7 @@ unsigned lzw_threads() {
     unsigned value = 0;
     const char* const end = text + std::strlen(text);
     const auto [rest, error] = std::from_chars(text, end, value);
-    if (error == std::errc() && rest == end && value >= 1)
-      return value < kLzwMaxThreads ? value : kLzwMaxThreads;
+    if (error == std::errc() && rest == end && value >= 1) return detail::thread_count(value);
     if (error == std::errc::result_out_of_range) return kLzwMaxThreads;
   }
   const unsigned machine = std::thread::hardware_concurrency();

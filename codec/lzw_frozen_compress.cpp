@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <thread>
 
 namespace zam::codec::detail {
 namespace {
@@ -19,10 +18,22 @@ std::size_t head_words(std::size_t overlap) {
   return overlap / 64 + 1;
 }
 
+// A helper's parse looks at the round's stop this often (in codes), so a
+// cancelled chunk costs little more.
+constexpr std::size_t kStopCheckCodes = 256;
+// A round that ends sooner than this many chunks from its start costs more
+// than it saves (measured on text and random bytes alternating every 100 KB
+// and every 300 KB).
+constexpr std::size_t kPayingChunks = 8;
+// The sequential stretch after such a round: 1 << kFirstBackOff chunks,
+// doubled for each such round in a row, up to kMostBackOffs times.
+constexpr unsigned kFirstBackOff = 5;
+constexpr unsigned kMostBackOffs = 3;
+
 // The greedy parse of one chunk, as the compressor's loop makes it with a
 // frozen dictionary: each string is extended while the dictionary holds it
-// and the next byte.
-void parse(FrozenChunk& job) {
+// and the next byte. It ends early once `stop` is set.
+void parse(FrozenChunk& job, const std::atomic<bool>& stop_flag) {
   const Dictionary& dictionary = *job.dictionary;
   const std::uint8_t* const window = job.window;
   const std::uint8_t* const begin = window + job.begin;
@@ -36,6 +47,9 @@ void parse(FrozenChunk& job) {
   std::uint16_t* const out_end = out + job.capacity;
   const std::uint8_t* p = begin;
   while (p < stop && out < out_end) {
+    if ((static_cast<std::size_t>(out - job.codes) % kStopCheckCodes) == 0 &&
+        stop_flag.load(std::memory_order_relaxed))
+      break;
     unsigned w = *p;
     const std::uint8_t* at = p + 1;
     if (at == end) break;  // the string goes on past the buffer
@@ -75,9 +89,7 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 // A parse records one code for each string that starts before its stop, so
 // a chunk's codes are at most its size and the overlap.
 FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
-    : threads_(threads < 1                ? 1
-               : threads > kLzwMaxThreads ? kLzwMaxThreads
-                                          : threads),
+    : threads_(thread_count(threads)),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
       overlap_(chunk_ / 2 < kOverlap ? (chunk_ / 2 == 0 ? 1 : chunk_ / 2) : kOverlap),
       capacity_(chunk_ + overlap_),
@@ -89,6 +101,10 @@ bool FrozenCompressor::prepare() {
   if (team_) return true;
   team_ = start_team(threads_);
   if (!team_) return false;
+  // Far enough ahead for the helpers to keep the join busy (a parse takes a
+  // few times as long as its join), near enough that a round that ends early
+  // has spent little.
+  ahead_ = 2 * (team_->size() - 1);
   chunks_.reset(new (std::nothrow) FrozenChunk[kMaxParts]);
   codes_.reset(new (std::nothrow) std::uint16_t[kMaxParts * capacity_]);
   heads_.reset(new (std::nothrow) std::uint64_t[kMaxParts * head_words(overlap_)]);
@@ -100,7 +116,14 @@ bool FrozenCompressor::prepare() {
 void FrozenCompressor::work(void* context, unsigned part) {
   auto& self = *static_cast<FrozenCompressor*>(context);
   if (part == 0) {
-    self.join();
+    try {
+      self.join();
+    } catch (...) {
+      // A writer that throws: the helpers stop before the exception leaves
+      // the round (the team waits for them).
+      self.stop();
+      throw;
+    }
   } else {
     while (self.parse_one()) {
     }
@@ -108,12 +131,44 @@ void FrozenCompressor::work(void* context, unsigned part) {
 }
 
 bool FrozenCompressor::parse_one() {
-  if (stopped_.load(std::memory_order_relaxed)) return false;
   const unsigned part = next_part_.fetch_add(1, std::memory_order_relaxed);
   if (part >= parts_) return false;
-  parse(chunks_[part]);
-  chunks_[part].done.store(true, std::memory_order_release);
+  for (;;) {
+    if (stopped_.load(std::memory_order_acquire)) return false;
+    const unsigned joined = joined_.load(std::memory_order_acquire);
+    if (part <= joined + (ramp_ && joined < ahead_ ? joined + 1 : ahead_)) break;
+    joined_.wait(joined, std::memory_order_acquire);
+  }
+  unsigned expected = kChunkFree;
+  if (chunks_[part].state.compare_exchange_strong(expected, kChunkTaken, std::memory_order_acq_rel))
+    parse_chunk(part);
   return true;
+}
+
+void FrozenCompressor::parse_chunk(unsigned part) {
+  FrozenChunk& chunk = chunks_[part];
+  parse(chunk, stopped_);
+  chunk.state.store(kChunkParsed, std::memory_order_release);
+  chunk.state.notify_all();
+}
+
+void FrozenCompressor::await_chunk(unsigned k) {
+  FrozenChunk& chunk = chunks_[k];
+  unsigned state = kChunkFree;
+  if (chunk.state.compare_exchange_strong(state, kChunkTaken, std::memory_order_acq_rel)) {
+    parse_chunk(k);
+    return;
+  }
+  while (state != kChunkParsed) {
+    chunk.state.wait(state, std::memory_order_acquire);
+    state = chunk.state.load(std::memory_order_acquire);
+  }
+}
+
+void FrozenCompressor::stop() {
+  stopped_.store(true, std::memory_order_release);
+  joined_.fetch_add(1, std::memory_order_release);
+  joined_.notify_all();
 }
 
 int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* window,
@@ -145,20 +200,37 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
     job.codes = codes_.get() + k * capacity_;
     job.capacity = capacity_;
     job.head = heads_.get() + k * head_words(overlap_);
-    job.done.store(false, std::memory_order_relaxed);
+    job.state.store(kChunkFree, std::memory_order_relaxed);
   }
   dictionary_ = &dictionary;
   codes_out_ = &codes;
   parts_ = parts;
-  next_part_.store(0, std::memory_order_relaxed);
+  next_part_.store(1, std::memory_order_relaxed);  // the first chunk is the join's own
+  joined_.store(0, std::memory_order_relaxed);
   stopped_.store(false, std::memory_order_relaxed);
   status_ = kLzwOk;
   ratio_ = ratio;
   resume_ = start;
   cleared_ = false;
+  joins_ = 0;
   team_->run(team_->size(), &FrozenCompressor::work, this);
 
   if (status_ != kLzwOk) return status_;
+  // A round pays for itself only over a long stretch: it wakes the helpers,
+  // and the loop runs slower for a while after it (about 2 ms a round,
+  // measured on text between random bytes). One that a reset or a failed
+  // join ends sooner is followed by a sequential stretch, longer for each
+  // such round in a row.
+  const std::size_t covered = resume_ - start;
+  if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
+    const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
+    sequential_until_ = window_offset + resume_ + (std::uint64_t{chunk_} << doublings);
+    ++failures_;
+    ramp_ = true;
+  } else if (covered >= kPayingChunks * chunk_) {
+    failures_ = 0;
+    ramp_ = cleared_;
+  }  // else a short round cut by the buffer's end: it tells nothing
   if (stats_ != nullptr) {
     ++stats_->rounds;
     stats_->round_bytes += resume_ - start;
@@ -173,13 +245,7 @@ void FrozenCompressor::join() {
   // The codes in order, from each chunk's parse to the first string start it
   // shares with the next one's, with the reset test as the loop makes it
   // after every code. A chunk is walked once it is parsed, and the next one's
-  // parse is awaited when the walk reaches it; the calling thread parses
-  // chunks itself while it waits for them.
-  const auto parsed = [this](unsigned k) {
-    while (!chunks_[k].done.load(std::memory_order_acquire)) {
-      if (!parse_one()) std::this_thread::yield();
-    }
-  };
+  // parse is awaited when the walk reaches it.
   CodeWriter& codes = *codes_out_;
   const std::uint16_t* const lengths = dictionary_->lengths();
   std::uint32_t in = ratio_.in_since_reset;
@@ -190,7 +256,7 @@ void FrozenCompressor::join() {
   unsigned k = 0;
   bool cleared = false;
   for (;;) {
-    parsed(k);
+    await_chunk(k);
     const FrozenChunk& chunk = chunks_[k];
     const FrozenChunk* const next = k + 1 < parts_ ? &chunks_[k + 1] : nullptr;
     bool next_parsed = false;
@@ -218,12 +284,12 @@ void FrozenCompressor::join() {
       }
       if (status != kLzwOk) {
         status_ = status;
-        stopped_.store(true, std::memory_order_relaxed);
+        stop();
         return;
       }
       if (cleared) break;
       if (next != nullptr && pos >= next->begin && !next_parsed) {
-        parsed(k + 1);  // only now is its parse needed
+        await_chunk(k + 1);  // only now is its parse needed
         next_parsed = true;
       }
       if (next_parsed && marked(*next, pos)) {
@@ -233,15 +299,21 @@ void FrozenCompressor::join() {
         while (at < pos) at += lengths[next->codes[j++]];
         i = j;
         ++k;
+        ++joins_;
+        joined_.store(k, std::memory_order_release);
+        joined_.notify_all();
         joined = true;
         break;
       }
     }
     if (joined) continue;
-    if (!cleared && next != nullptr && stats_ != nullptr) ++stats_->missed_joins;
+    if (!cleared && next != nullptr) {
+      missed_ = true;
+      if (stats_ != nullptr) ++stats_->missed_joins;
+    }
     break;
   }
-  stopped_.store(true, std::memory_order_relaxed);
+  stop();
   ratio_ = RatioState{in, checkpoint, best};
   resume_ = pos;
   cleared_ = cleared;

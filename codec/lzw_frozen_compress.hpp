@@ -9,13 +9,23 @@
 // byte. Parses from different places fall onto the same string boundaries
 // within a few bytes, so each parse runs a little way into the next chunk
 // (the overlap) and the two are joined at the first boundary they share.
-// Meanwhile the calling thread joins the parses that are done, in order:
+// The calling thread joins the parses in order, parsing itself the chunk it
+// needs next when no helper has taken it yet (so it never waits on work it
+// could do), and the helpers parse at most a few chunks ahead of it, so a
+// round that ends early has spent little on chunks it drops; those the
+// helpers are parsing then are cancelled. The join:
 // every code there is 14 bits, so it writes the codes and replays the reset
 // test from the string lengths exactly as the loop would; a failing test
 // writes the clear code and the round ends there, and the work past it is
 // dropped. Where two parses do not meet within the overlap (input that
 // repeats with a long period), the round ends after the earlier chunk and the
 // next starts from there.
+//
+// Threads must never cost time. A round costs its start and end, and the
+// loop is slower for a while after one; so rounds begin only a few chunks
+// after a reset, and a round that a reset or a missed join ends within a
+// few chunks of its start is followed by a sequential stretch, doubled while
+// rounds keep ending so.
 #pragma once
 
 #include <atomic>
@@ -48,13 +58,22 @@ struct FrozenChunk {
   std::uint16_t* codes;
   std::size_t capacity;
   std::uint64_t* head;
-  std::size_t count;  // codes parsed
-  std::size_t end;    // the start of the string after them
-  std::atomic<bool> done;
+  std::size_t count;            // codes parsed
+  std::size_t end;              // the start of the string after them
+  std::atomic<unsigned> state;  // kChunkFree, kChunkTaken (a thread parses it) or kChunkParsed
 };
+
+inline constexpr unsigned kChunkFree = 0;
+inline constexpr unsigned kChunkTaken = 1;
+inline constexpr unsigned kChunkParsed = 2;
 
 class FrozenCompressor {
  public:
+  // After a reset, the sequential loop alone codes this many chunks' worth
+  // of input: a frozen stretch shorter than that (text between stretches of
+  // random bytes) would cost a round more than it saves.
+  static constexpr std::size_t kProbationChunks = 4;
+
   FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
   ~FrozenCompressor();
   FrozenCompressor(const FrozenCompressor&) = delete;
@@ -62,8 +81,15 @@ class FrozenCompressor {
 
   // Whether a round from window[start] would share out any work.
   bool worthwhile(std::uint64_t window_offset, std::size_t start, std::size_t window_end) const {
-    return threads_ > 1 && window_end - start >= 2 * overlap_ &&
+    return threads_ > 1 && window_offset + start >= sequential_until_ && window_end - start >= 2 * overlap_ &&
            second_chunk(window_offset, start) < window_end;
+  }
+
+  // The dictionary was emptied with the byte at `offset` of the whole input
+  // next: rounds wait until its frozen stretch has shown itself long.
+  void dictionary_reset(std::uint64_t offset) {
+    const std::uint64_t until = offset + kProbationChunks * chunk_;
+    if (until > sequential_until_) sequential_until_ = until;
   }
 
   // Codes the strings from window[start], the first byte of the next string,
@@ -84,8 +110,15 @@ class FrozenCompressor {
   }
   bool prepare();
   static void work(void* context, unsigned part);
-  // Parses the next chunk no one has taken; false when none is left.
+  // A helper: parses the next chunk in its turn once the join is near
+  // enough; false when the round has no more for it.
   bool parse_one();
+  void parse_chunk(unsigned part);
+  // The join's wait for chunk k: parsed at once by the calling thread when
+  // no helper has taken it.
+  void await_chunk(unsigned k);
+  // Ends the round for the helpers: those waiting wake, those parsing stop.
+  void stop();
   // The join, on the calling thread; sets the round's results below.
   void join();
 
@@ -93,22 +126,35 @@ class FrozenCompressor {
   const Dictionary* dictionary_ = nullptr;
   CodeWriter* codes_out_ = nullptr;
   unsigned parts_ = 0;
-  std::atomic<unsigned> next_part_{0};
+  std::atomic<unsigned> next_part_{0};  // the next chunk for a helper
+  std::atomic<unsigned> joined_{0};     // the chunk the join is at
   std::atomic<bool> stopped_{false};
   int status_ = kLzwOk;
   RatioState ratio_{};
   std::size_t resume_ = 0;
   bool cleared_ = false;
+  unsigned joins_ = 0;   // chunks the join went on to
+  bool missed_ = false;  // the round ended where two parses did not meet
 
   unsigned threads_;
   std::size_t chunk_;
   std::size_t overlap_;
   std::size_t capacity_;  // codes a chunk's parse may hold
+  unsigned ahead_ = 0;    // how many chunks past the join's a helper may parse
+  // After rounds that failed to link up: the input before this place of the
+  // whole input is left to the sequential loop.
+  std::uint64_t sequential_until_ = 0;
+  unsigned failures_ = 0;  // such rounds in a row
+  // The helpers of a round that may end soon (the first after a reset or a
+  // failed round) start one chunk ahead of the join, and are let further
+  // ahead with each join: a short round then involves few of them.
+  bool ramp_ = true;
   LzwStats* stats_;
-  std::unique_ptr<Team> team_;
+  // The buffers before the team, so the team (its threads joined) goes first.
   std::unique_ptr<FrozenChunk[]> chunks_;
   std::unique_ptr<std::uint16_t[]> codes_;
   std::unique_ptr<std::uint64_t[]> heads_;
+  std::unique_ptr<Team> team_;
 };
 
 }  // namespace zam::codec::detail

@@ -3,11 +3,18 @@
 //
 // Once the decompressor's dictionary is full at 14 bits, every code is 14
 // bits wide and every string is known until a clear or end code, so the
-// codes in the input buffer can be cut anywhere. A round shares them out in
-// pieces: each thread first adds up the lengths of its piece's strings and
-// finds any clear or end code in it, then, once each piece's place in the
-// output is known, writes its strings there. The round stops before the
-// first clear or end code, which the sequential loop takes.
+// codes in the input buffer can be cut anywhere. A round first shares the
+// codes out in pieces of equal input: each thread adds up the lengths of
+// its piece's strings (noting the total every few hundred codes) and finds
+// any clear or end code in it. The codes whose output fits the round's
+// output area are then cut again, into parts of about equal output, and
+// each thread writes its part's strings at its place there. The round
+// stops before the first clear or end code, which the sequential loop
+// takes.
+//
+// Threads must never cost time: rounds begin only a while after the
+// dictionary fills, and a round that a clear or end code ends soon after
+// its start makes the next wait longer.
 #pragma once
 
 #include <cstddef>
@@ -19,15 +26,25 @@
 
 namespace zam::codec::detail {
 
+// A piece of the first pass: codes in, their output's length out.
 struct FrozenPiece {
   const LzwString* strings;
   const std::uint8_t* input;
   std::uint64_t first_bit;  // where the piece's first code starts in `input`
   std::size_t codes;
-  std::size_t special;    // the first clear or end code of the piece (`codes`: none)
-  std::uint64_t length;   // the output of the codes before it
+  std::size_t special;     // the first clear or end code of the piece (`codes`: none)
+  std::uint64_t length;    // the output of the codes before it
+  std::uint64_t* lengths;  // the output of the piece's first k * kStepCodes codes, k = 0, 1, ...
+};
+
+// A part of the second pass: codes in, their strings written.
+struct FrozenPart {
+  const LzwString* strings;
+  const std::uint8_t* input;
+  std::uint64_t first_bit;
   std::size_t take;       // codes to write
-  std::uint8_t* out;      // where they go: `length` bytes, nothing past them
+  std::uint8_t* out;      // where they go
+  std::uint64_t length;   // their output: nothing is written past it
   std::uint8_t* scratch;  // room for one string and the slack, for the last strings
   unsigned last_code;
 };
@@ -40,9 +57,19 @@ class FrozenDecompressor {
   FrozenDecompressor& operator=(const FrozenDecompressor&) = delete;
 
   bool enabled() const { return threads_ > 1; }
-  // The codes a round wants at least, and the output room it works in.
-  std::size_t min_codes() const { return 2 * kMinPieceCodes; }
-  static constexpr std::size_t kOutputRoom = 8u << 20;
+  // The output room a round works in.
+  static constexpr std::size_t kOutputRoom = 2u << 20;
+
+  // The codes the loop takes one by one once the dictionary has filled,
+  // before a round is tried.
+  std::size_t settle_codes();
+  // The output the loop makes alone before the first round (64 chunks, 4 MiB
+  // by default): on a small file the threads would cost more to start than
+  // they save.
+  std::uint64_t start_output() const { return std::uint64_t{kStartChunks} * chunk_; }
+  static constexpr unsigned kStartChunks = 64;
+  // The codes the loop takes one by one after a round that took none.
+  std::size_t retry_codes() const { return 2 * kMinPieceCodes; }
 
   // Decodes 14-bit codes from bit `first_bit` of input[0, fill) into its
   // own output area until the first clear or end code, the end of the whole
@@ -53,17 +80,30 @@ class FrozenDecompressor {
                     std::uint64_t first_bit, std::size_t& written, unsigned& last);
   const std::uint8_t* output() const { return area_.get(); }
 
+  static constexpr std::size_t kStepCodes = 256;
+
  private:
   static constexpr std::size_t kMinPieceCodes = 512;
   bool prepare();
+  // Cuts the codes taken into parts of about equal output; returns their number.
+  unsigned cut_parts(const LzwString* strings, const std::uint8_t* input, std::uint64_t first_bit,
+                     std::size_t per_piece, unsigned pieces, std::size_t last_take, std::size_t codes,
+                     std::uint64_t output);
 
   unsigned threads_;
-  std::size_t piece_codes_;
+  std::size_t chunk_;
+  std::size_t most_piece_codes_;  // a chunk's worth of input
+  std::size_t piece_codes_;       // the pieces of the next round, fewer when strings are long
+  std::size_t backoff_ = 0;       // codes to wait after the next fill, for rounds that ended soon
+  unsigned failures_ = 0;         // such rounds in a row
   LzwStats* stats_;
-  std::unique_ptr<Team> team_;
+  // The buffers before the team, so the team (its threads joined) goes first.
   std::unique_ptr<FrozenPiece[]> pieces_;
+  std::unique_ptr<FrozenPart[]> parts_;
+  std::unique_ptr<std::uint64_t[]> lengths_;
   std::unique_ptr<std::uint8_t[]> scratch_;
   std::unique_ptr<std::uint8_t[]> area_;
+  std::unique_ptr<Team> team_;
 };
 
 }  // namespace zam::codec::detail

@@ -1,5 +1,7 @@
 // The in-memory ends of the codec.
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "codec/lzw_core.hpp"
 
@@ -15,7 +17,15 @@ int LzwMemoryReader::read_block(std::uint8_t* block, std::size_t capacity, std::
 
 int LzwVectorWriter::write_block(const std::uint8_t* block, std::size_t count) {
   if (count > limit_ - out_.size()) return kLzwOutputTooLarge;
-  out_.insert(out_.end(), block, block + count);
+  // A vector that cannot grow is a status like any other end's failure: an
+  // exception would leave the codec in the middle of a run.
+  try {
+    out_.insert(out_.end(), block, block + count);
+  } catch (const std::bad_alloc&) {
+    return kLzwNoMemory;
+  } catch (const std::length_error&) {
+    return kLzwNoMemory;
+  }
   return kLzwOk;
 }
 

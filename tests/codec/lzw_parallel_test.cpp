@@ -90,14 +90,18 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
   struct Case {
     std::string name;
     Bytes input;
-    bool frozen;  // long enough stretches with a full dictionary for rounds to run
+    // Rounds run with chunks up to this size: stretches with a full
+    // dictionary are long enough for them (those between resets, of a few
+    // dozen kilobytes, are left to one thread with larger chunks).
+    std::size_t rounds_up_to_chunk;
+    bool joins_rarely_missed;
   };
   const std::vector<Case> cases = {
-      {"records", testing::record_file(600000, 9), true},
-      {"phrases", testing::phrases(400000, 3), true},
-      {"resets between stretches", testing::alternating(4, 7), true},
-      {"random", testing::random_bytes(150000, 4), false},
-      {"short", testing::record_file(3000, 1), false},
+      {"records", testing::record_file(600000, 9), 65536, true},
+      {"phrases", testing::phrases(400000, 3), 65536, true},
+      {"resets between stretches", testing::alternating(4, 7), 4099, false},
+      {"random", testing::random_bytes(150000, 4), 0, false},
+      {"short", testing::record_file(3000, 1), 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,9 +109,19 @@ TEST(LzwParallel, SameStreamForEveryThreadCountAndChunkSize) {
     for (const std::size_t chunk : {std::size_t{4099}, std::size_t{65536}}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk));
       const Work work = expect_reference_streams(c.input, expected.stream, chunk);
-      if (c.frozen) {
+      if (chunk <= c.rounds_up_to_chunk) {
         EXPECT_GT(work.packing.rounds, 0u) << "the input should be compressed in parallel rounds";
-        EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+        // The first 64 chunks of output are the loop's alone.
+        if (c.input.size() > 64 * chunk) {
+          EXPECT_GT(work.unpacking.rounds, 0u) << "the stream should be decompressed in parallel rounds";
+        }
+      }
+      if (c.joins_rarely_missed) {
+        // Parses from different places meet within the overlap on such data:
+        // a round that misses the join ends early and the threads gain
+        // nothing, so a parse cut short of the overlap shows here.
+        EXPECT_LE(work.packing.missed_joins * 10, work.packing.rounds)
+            << work.packing.missed_joins << " missed joins in " << work.packing.rounds << " rounds";
       }
     }
   }
@@ -183,6 +197,45 @@ TEST(LzwParallel, ParsesThatNeverMeetEndTheRoundAndTheNextGoesOn) {
   EXPECT_GT(work.packing.rounds, 0u);
 }
 
+TEST(LzwParallel, RoundsThatKeepFailingToLinkUpBackOff) {
+  // A long run of blanks after records: parses from different places in it
+  // never meet, so every round there fails at its first chunk. Each failure
+  // is followed by a sequential stretch that doubles, so a few rounds are
+  // tried, not one for every chunk of the run.
+  Bytes input = testing::record_file(300000, 22);
+  input.insert(input.end(), 2000000, static_cast<std::uint8_t>(' '));
+  testing::Codec codec;
+  const Outcome alone = compress_with(codec, input, 1, 4099);
+  const Outcome shared = compress_with(codec, input, 4, 4099);
+  ASSERT_EQ(shared.status, kLzwOk);
+  EXPECT_TRUE(shared.out == alone.out);
+  EXPECT_GT(shared.stats.missed_joins, 0u);
+  EXPECT_LE(shared.stats.missed_joins, 12u) << "in a run of " << 2000000 / 4099 << " chunks";
+}
+
+TEST(LzwParallel, StreamsOfLongStringsAreDecodedOnThreads) {
+  // Zeros give the dictionary runs of zeros up to some 1,500 bytes long,
+  // random bytes fill it up, and the zeros after are coded in those runs:
+  // the codes the threads share decode to more than a round's output room.
+  // The work is shared out by output, not by codes.
+  Bytes input(1200000, 0);
+  const Bytes noise = testing::random_bytes(20000, 23);
+  input.insert(input.end(), noise.begin(), noise.end());
+  input.insert(input.end(), 30000000, 0);
+  testing::Codec codec;
+  const Outcome packed = compress_with(codec, input, 1, 0);
+  ASSERT_EQ(packed.status, kLzwOk);
+  const Outcome unpacked = decompress_with(codec, packed.out, 2, 0);
+  EXPECT_EQ(unpacked.status, kLzwOk);
+  EXPECT_TRUE(unpacked.out == input);
+  EXPECT_GT(unpacked.stats.rounds, 0u);
+  // All but the first 4 MiB (the loop's alone) and the settling after the
+  // dictionary filled; in pieces of equal input, half of it.
+  EXPECT_GT(unpacked.stats.round_bytes, input.size() / 4 * 3)
+      << unpacked.stats.round_bytes << " of " << input.size() << " bytes in " << unpacked.stats.rounds
+      << " rounds";
+}
+
 TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   const Bytes input = testing::record_file(500000, 19);
   const Bytes stream = reference_compress(input).stream;
@@ -200,6 +253,78 @@ TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   EXPECT_EQ(run.status, kLzwOk);
   EXPECT_TRUE(run.out == input);
   EXPECT_GT(run.stats.rounds, 0u);
+}
+
+// A writer that fails by throwing on its nth write (0: never), as a caller's
+// own writer may.
+struct WriterFailure {};
+
+class ThrowingWriter final : public LzwWriter {
+ public:
+  explicit ThrowingWriter(std::size_t throw_at) : throw_at_(throw_at) {}
+  int write_block(const std::uint8_t*, std::size_t) override {
+    if (++writes_ == throw_at_) throw WriterFailure();
+    return kLzwOk;
+  }
+  std::size_t writes() const { return writes_; }
+
+ private:
+  std::size_t throw_at_;
+  std::size_t writes_ = 0;
+};
+
+TEST(LzwParallel, AWriterThatThrowsLeavesNoThreadAtWork) {
+  // The exception leaves the codec only once every helper has stopped: one
+  // still parsing would read buffers freed on the way out (AddressSanitizer
+  // and ThreadSanitizer see it). Small blocks put many writes inside rounds.
+  testing::Codec codec;
+  struct Shape {
+    std::size_t size;
+    std::size_t chunk;
+    std::size_t block;
+  };
+  for (const Shape shape : {Shape{700000, 4099, 16384}, Shape{3000000, 0, 0}}) {
+    SCOPED_TRACE("chunk " + std::to_string(shape.chunk) + ", block " + std::to_string(shape.block));
+    const Bytes input = testing::record_file(shape.size, 21);
+    LzwStats stats;
+    ThrowingWriter counting(0);
+    {
+      LzwMemoryReader reader(input.data(), input.size());
+      ASSERT_EQ(lzw_compress(*codec.compress_work, input.size(), reader, counting,
+                             options_for(8, shape.chunk, shape.block, stats)),
+                kLzwOk);
+    }
+    ASSERT_GT(stats.rounds, 0u);
+    ASSERT_GT(counting.writes(), 3u);
+    for (std::size_t n = 1; n <= counting.writes(); ++n) {
+      SCOPED_TRACE("throwing at write " + std::to_string(n));
+      ThrowingWriter writer(n);
+      LzwMemoryReader reader(input.data(), input.size());
+      EXPECT_THROW(lzw_compress(*codec.compress_work, input.size(), reader, writer,
+                                options_for(8, shape.chunk, shape.block, stats)),
+                   WriterFailure);
+    }
+  }
+  // The decompressor on threads, likewise.
+  const Bytes input = testing::record_file(700000, 21);
+  const Bytes stream = reference_compress(input).stream;
+  ThrowingWriter counting(0);
+  LzwStats stats;
+  {
+    LzwMemoryReader reader(stream.data(), stream.size());
+    ASSERT_EQ(lzw_decompress(*codec.decompress_work, stream.size(), reader, counting,
+                             options_for(8, 4099, 0, stats)),
+              kLzwOk);
+  }
+  ASSERT_GT(stats.rounds, 0u);
+  for (std::size_t n = 1; n <= counting.writes(); ++n) {
+    SCOPED_TRACE("decompressing, throwing at write " + std::to_string(n));
+    ThrowingWriter writer(n);
+    LzwMemoryReader reader(stream.data(), stream.size());
+    EXPECT_THROW(
+        lzw_decompress(*codec.decompress_work, stream.size(), reader, writer, options_for(8, 4099, 0, stats)),
+        WriterFailure);
+  }
 }
 
 }  // namespace
