@@ -161,11 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int must_fill = (flags & 128) != 0 ? -1 : 0;
   const int classes = class_byte == 0xFF ? -1 : class_byte;
 
-  std::string text(in.byte() % (platform::kScreenCols + 1), ' ');
+  std::string text(static_cast<std::size_t>(in.byte() % (platform::kScreenCols + 1)), ' ');
   for (char& c : text) c = static_cast<char>(in.byte());
   std::string mask;
   if (mode == 1) {
-    mask.resize(in.byte() % (platform::kScreenCols + 1));
+    mask.resize(static_cast<std::size_t>(in.byte() % (platform::kScreenCols + 1)));
     for (char& c : mask) c = mask_char(in.byte());
   }
 

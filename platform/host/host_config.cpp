@@ -159,6 +159,13 @@ struct Parser {
     } else if (rest = value; take_prefix(rest, "CUPS:") && !rest.empty()) {
       mapping.kind = PrinterKind::kCups;
       mapping.target = std::string(rest);
+    } else if (rest = value; take_prefix(rest, "PDF:") && !rest.empty()) {
+      mapping.kind = PrinterKind::kPdfDir;
+      mapping.target = under_package(rest, package_dir);
+      while (mapping.target.size() > 1 && mapping.target.back() == '/') mapping.target.pop_back();
+    } else if (rest = value; take_prefix(rest, "PRINT:") && !rest.empty()) {
+      mapping.kind = PrinterKind::kPrint;
+      mapping.target = std::string(rest);
     } else {
       return bad_value(key, value);
     }
