@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -198,16 +199,22 @@ std::string two_digits(int n) {
   return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
 }
 
-// LPT1-20261231-140233.pdf, then -2, -3 ... for jobs of the same second, so
-// the files sort by time and a job never takes the name of another.
+// LPT1-20261231-140233.pdf, then LPT1-20261231-140233_002.pdf and on for
+// jobs of the same second ('_' sorts after '.', the number is padded), so the
+// files sort by time and a job never takes the name of another.
 std::string unused_pdf_name(const std::string& dir, int printer_number) {
   const DateTime now = host_date_time();
   const std::string stem = dir + "/LPT" + std::to_string(printer_number) + "-" + std::to_string(now.year) +
                            two_digits(now.month) + two_digits(now.day) + "-" + two_digits(now.hour) +
                            two_digits(now.minute) + two_digits(now.second);
-  constexpr int kMostJobsASecond = 1000;
+  constexpr int kMostJobsASecond = 999;
   for (int n = 1; n <= kMostJobsASecond; ++n) {
-    const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
+    std::string suffix;
+    if (n > 1) {
+      suffix = std::to_string(n);
+      suffix = "_" + std::string(3 - std::min<std::size_t>(3, suffix.size()), '0') + suffix;
+    }
+    const std::string name = stem + suffix + ".pdf";
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
   }

@@ -72,6 +72,13 @@ TEST(HostConfigParse, Cases) {
          EXPECT_EQ(c.printers[2].kind, PrinterKind::kCups);
          EXPECT_EQ(c.printers[2].target, "office_laser");
        }},
+      {"a folder of PDFs and a print queue", "LPT2 = pdf: out/pdfs/\nLPT3 = PRINT:office\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.printers[1].kind, PrinterKind::kPdfDir);
+         EXPECT_EQ(c.printers[1].target, "/pkg/out/pdfs");
+         EXPECT_EQ(c.printers[2].kind, PrinterKind::kPrint);
+         EXPECT_EQ(c.printers[2].target, "office");
+       }},
       {"LPT1 switched off, absolute file", "LPT1 = NONE\nLPT2 = FILE:/tmp/lpt2\n",
        [](const HostConfig& c) {
          EXPECT_EQ(c.printers[0].kind, PrinterKind::kNone);
