@@ -37,9 +37,15 @@ std::string PrintedPage::text() const {
     std::vector<PrintedChar> chars = line.chars;
     std::stable_sort(chars.begin(), chars.end(),
                      [](const PrintedChar& a, const PrintedChar& b) { return a.x < b.x; });
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      if (i + 1 < chars.size() && chars[i + 1].x == chars[i].x) continue;  // struck over
-      platform::append_cp437_as_utf8(text, chars[i].code);
+    for (std::size_t i = 0; i < chars.size();) {
+      // Of the characters struck at one place the last one counts, but a
+      // blank struck over a character leaves it on the paper.
+      std::uint8_t shown = chars[i].code;
+      const int x = chars[i].x;
+      for (; i < chars.size() && chars[i].x == x; ++i) {
+        if (!blank_char(chars[i].code) || blank_char(shown)) shown = chars[i].code;
+      }
+      platform::append_cp437_as_utf8(text, shown);
     }
     text += '\n';
     row = line.row + 1;

@@ -43,7 +43,7 @@ struct PrintedPage {
 
   bool blank() const;
   // The page as UTF-8 text: one line a row from the first, blanks as printed;
-  // of characters struck at one place the last one counts.
+  // of characters struck at one place the last one that is not a blank counts.
   std::string text() const;
 };
 

@@ -39,6 +39,7 @@ const Case kCases[] = {
     {"EjectsOfEmptyPagesAtTheEndAreLeftOut", "one\r\n\x0C\x12\r\n  \r\n\x0C\x0C", {"one\n"}},
     {"CrLfAndLfAloneEndLines", "a\r\nb\nc", {"a\nb\nc\n"}},
     {"CrAloneOverstrikes", "abc\rX", {"Xbc\n"}},
+    {"ABlankStruckOverACharacterLeavesIt", "ab\r \xFF", {"ab\n"}},
     {"BackspaceStrikesThePreviousColumn", "ab\x08X", {"aX\n"}},
     {"CondensedInMidLine",
      "ab\x0F"
