@@ -9,7 +9,9 @@
 
 #include "config/menu_choices.hpp"
 #include "config/screens/screens.hpp"
+#include "fileservices/fault_injection.hpp"
 #include "platform/cp437.hpp"
+#include "platform/printer.hpp"
 #include "printing/page_model.hpp"
 #include "printing/printer_codes.hpp"
 #include "printing/printout.hpp"
@@ -349,6 +351,23 @@ TEST_F(PrintSettingsTest, EachPrintoutToAPdfFolderIsAFileOfItsOwn) {
   }
   EXPECT_EQ(names[0].size(), std::string("LPT1-20261231-140233.pdf").size());
   EXPECT_FALSE(exists("LPT1.PRN"));
+}
+
+// A PDF that cannot be written whole (the disk fails at its write, its sync or
+// its rename) is reported as not printed, and nothing is left in the folder.
+TEST_F(PrintSettingsTest, APdfThatCannotBeWrittenIsReportedAndLeavesNothing) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  for (const files::faults::Step step :
+       {files::faults::Step::kWrite, files::faults::Step::kSync, files::faults::Step::kRename}) {
+    files::faults::arm({step, 1, files::faults::Action::kFail, EIO});
+    key(platform::keys::kEnter);
+    EXPECT_THROW(PRINT_SETTINGS(), headless::ScriptExhausted);  // stopped while the notice waits
+    files::faults::disarm();
+    EXPECT_TRUE(shows(20, std::string(printing::kNotPrintedMessage)));
+    EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+    platform::printer_close_all();
+  }
 }
 
 TEST_F(PrintSettingsTest, APrintQueueGetsThePdfAsAnOrdinaryJob) {
