@@ -27,6 +27,7 @@ enum class PrinterKind { kNone, kFile, kDevice, kCups, kPdfDir, kPrint };
 struct PrinterMapping {
   PrinterKind kind = PrinterKind::kNone;
   std::string target;  // file path, device path, queue name or folder
+  bool a4 = false;     // PDF:, PRINT: pages on A4 (",A4"), else Letter
 };
 
 enum class SoundMode { kAuto, kPcm, kConsole, kBell, kOff };

@@ -41,6 +41,7 @@ constexpr long kCupsStatusCacheMs = 2'000;
 struct PortState {
   PrinterKind kind = PrinterKind::kNone;
   std::string target;
+  bool a4 = false;
   int device_fd = -1;  // DEVICE: open while a job runs
   std::string job;     // CUPS, PDF, PRINT: the bytes of the job so far
   bool job_open = false;
@@ -240,7 +241,8 @@ int save_pdf(const std::string& path, const std::string& pdf) {
 // A job as PDF: into the folder (PDF:) or to the queue (PRINT:). A job that
 // prints no page (a laser start-up string alone) leaves nothing.
 int finish_pdf_job(const PortState& port, int printer_number) {
-  const printing::PdfResult pdf = printing::printout_to_pdf(port.job, printing::Paper::kLetter);
+  const printing::PdfResult pdf =
+      printing::printout_to_pdf(port.job, port.a4 ? printing::Paper::kA4 : printing::Paper::kLetter);
   if (!pdf.ok) return kPrinterGeneralFailure;
   if (pdf.pages == 0) return kPrinterOk;
   if (port.kind == PrinterKind::kPrint) return cups_submit(port.target, pdf.pdf, false);
@@ -274,11 +276,12 @@ int end_job(PortState& port) {
 PortState& port_for(int n) {
   PortState& port = g_ports[static_cast<std::size_t>(n - 1)];
   const PrinterMapping& mapping = host_config().printers[static_cast<std::size_t>(n - 1)];
-  if (mapping.kind != port.kind || mapping.target != port.target) {
+  if (mapping.kind != port.kind || mapping.target != port.target || mapping.a4 != port.a4) {
     end_job(port);
     port = PortState{};
     port.kind = mapping.kind;
     port.target = mapping.target;
+    port.a4 = mapping.a4;
   }
   return port;
 }

@@ -350,7 +350,19 @@ TEST_F(PrintSettingsTest, EachPrintoutToAPdfFolderIsAFileOfItsOwn) {
     EXPECT_EQ(read_file("pdf/" + name).substr(0, 5), "%PDF-") << name;
   }
   EXPECT_EQ(names[0].size(), std::string("LPT1-20261231-140233.pdf").size());
+  EXPECT_NE(read_file("pdf/" + names[0]).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
   EXPECT_FALSE(exists("LPT1.PRN"));
+
+  // ",A4" after the folder: the pages are A4.
+  fs::remove_all(dir_ / "pdf");
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf,A4");
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  for (const auto& entry : fs::directory_iterator(dir_ / "pdf")) {
+    EXPECT_NE(test_support::read_file_bytes(entry.path()).find("/MediaBox [ 0 0 595.276 841.89 ]"),
+              std::string::npos);
+  }
 }
 
 // A PDF that cannot be written whole (the disk fails at its write, its sync or
