@@ -4,6 +4,7 @@
 #include "config/request_file.hpp"
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_lock.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -84,9 +85,7 @@ LaunchResult LAUNCH(const std::string& program) {
   platform::set_cursor_position(kParkRow, kParkColumn);
   platform::show_cursor(false);
 
-  // The file the exists test found, as it is spelled on disk: the host does not
-  // fold letter case as the file services do.
-  const int start_status = platform::START_PROGRAM(files::stored_file_name(program));
+  const int start_status = files::start_package_program(program);
   if (start_status == 0) {
     values.outcome = RunOutcome::kHandedOver;
     return LaunchResult::kStarted;

@@ -59,7 +59,8 @@ cmp -s "$E2E_PKG/DATA.FIL" "$E2E_PKG/DATA.ORIG" || e2e_fail "DATA.FIL is not the
 e2e_expect_no_file DATA.LZW
 e2e_expect_no_file DATA.TMP
 cmp -s "$E2E_PKG/insurance/DATA.LZW" "$E2E_PKG/INSURED.LZW" || e2e_fail "the backup on D changed"
-leftovers=$(cd "$E2E_PKG" && ls -A | grep -E '^\.|TMP' || true)
+# The package lock file stays (it is never deleted); anything else hidden is a leftover.
+leftovers=$(cd "$E2E_PKG" && ls -A | grep -E '^\.|TMP' | grep -vx '\.zam-package\.lock' || true)
 [ -z "$leftovers" ] || e2e_fail "work files left: $leftovers"
 
 # Back to the backup menu, Esc to the main menu.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What `make run` gives a new user: scripts/run-package starts CNFZAM10 in a
 # package directory; F10 leaves to the stand-in main program, which can start
-# CNFZAM10 again, ask it to compress DATA.FIL, or quit to the shell.
+# CNFZAM10 again, ask it to compress DATA.FIL and come back, or quit to the shell.
 set -uo pipefail
 source "$ZAM_SOURCE_DIR/e2e/lib/tmux.sh"
 e2e_init cnfzam10
@@ -45,6 +45,11 @@ e2e_keys -l y
 e2e_keys Enter
 e2e_wait_text "Press Any Key To Exit Program:"
 e2e_has_text "BackUp File 'DATA.LZW' Has Been Created" || e2e_fail "no compression report"
+e2e_keys Enter
+# The request has run: back at the stand-in's menu.
+e2e_wait_text "CNFZAM10.EXE has run the request"
+e2e_wait_text "Your choice:"
+e2e_keys -l 4
 e2e_keys Enter
 e2e_wait_exit
 e2e_expect_file DATA.LZW

@@ -52,9 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)markup_from_value(inventory_item(n).MARKUP);
   }
 
-  // The sort keeps every described line and puts them in order.
+  // The sort keeps every described line and puts them in order; a description
+  // that is the single character 127 (the sort's mark of a blank line) comes
+  // out blank.
+  auto is_blank_mark = [](const INVENTORY_ITEM& item) {
+    return description_without_trailing_blanks(item) == "\x7F";
+  };
   int described = 0;
-  for (const INVENTORY_ITEM& item : list) described += is_blank_line(item) ? 0 : 1;
+  for (const INVENTORY_ITEM& item : list) described += is_blank_line(item) || is_blank_mark(item) ? 0 : 1;
   SORT_INVENTORY();
   int described_after = 0;
   for (const INVENTORY_ITEM& item : list) described_after += is_blank_line(item) ? 0 : 1;

@@ -79,6 +79,21 @@ void draw_markup(float markup, int row) {
   if (std::isfinite(markup)) draw_clipped(numform(kPictureMarkup, markup), row, kColumnMarkup, kMarkupWidth);
 }
 
+// A price cell as the page draws it: the value, or the template's hyphens for 0.
+void draw_amount_cell(std::int32_t cents, int row, int column) {
+  if (cents > 0)
+    draw_amount(cents, row, column);
+  else
+    ui::QOX_DISP_AT(std::string(kAmountWidth, '-'), row, column, ui::kAttrGrey, 0);
+}
+
+void draw_markup_cell(float markup, int row) {
+  if (markup > 0.0f)
+    draw_markup(markup, row);
+  else
+    ui::QOX_DISP_AT(std::string(kMarkupWidth, '-'), row, kColumnMarkup, ui::kAttrGrey, 0);
+}
+
 std::string trimmed(std::string_view text) {
   return std::string(text::without_blanks_around(text));
 }
@@ -115,18 +130,35 @@ bool leaves_screen(int exit_key) {
   return exit_key == kExitItemEsc || exit_key == ui::kExitF1 || exit_key == ui::kExitF10;
 }
 
-// A number field of a line: where it stands, what may be typed into it and the
-// largest value it takes.
+// A number field of a line: where it stands, what may be typed into it, the
+// largest value it takes, and what the footer says it takes once a value has
+// been refused.
 struct NumberField {
   int width;
   int column;
   int mask;
   double limit;
+  std::string_view range;
 };
 
-constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit};
-constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit};
-constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit};
+constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit,
+                                      "0.00 to 99999.99"};
+constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit,
+                                   "0.00 to 9.99: 0.50 adds half"};
+constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit,
+                                     "1 to 10, or 0 for none"};
+
+// The part of the footer that holds the line's hint: the Alt+I and Alt+D keys
+// while the description is edited, blanks while the prices are, and a number
+// field's range after a refusal there.
+constexpr int kHintWidth = 35;
+
+void show_footer_hint(std::string_view text) {
+  std::string hint(static_cast<std::size_t>(kHintWidth), ' ');
+  const std::size_t length = std::min(text.size(), hint.size());
+  hint.replace((hint.size() - length) / 2, length, text.substr(0, length));
+  ui::QOX_DISP_AT(hint, 25, kColumnHint, ui::kAttrReverse, 0);
+}
 
 // Prices below zero are refused like prices above the limit: the list and
 // its printout show and total only positive amounts.
@@ -160,8 +192,16 @@ class ItemLineWalk {
   }
 
  private:
+  // The three prices of a line, which must agree with each other.
+  struct Prices {
+    std::int32_t wholesale = 0;
+    float markup = 0.0f;
+    std::int32_t retail = 0;
+  };
+
   int line_ = 1;
   bool retail_due_ = false;  // wholesale or markup changed since the retail price was worked out
+  Prices settled_;           // the line's prices when they last agreed: on coming to them, or as worked out
 
   INVENTORY_ITEM& item() { return inventory_item(line_); }
   int row() const { return row_of_line(line_); }
@@ -180,28 +220,57 @@ class ItemLineWalk {
   };
 
   // The field edited until it is left as shown or holds a number, whole, that
-  // the field takes; every refusal sounds and leaves the typed text in the
-  // field to be corrected.
+  // the field takes; every refusal sounds, says the field's range in the
+  // footer and leaves the typed text in the field to be corrected. The footer
+  // is blank again once the field is left.
   NumberEntry edit_number(const NumberField& field, std::string text) {
     // The text as the field shows it and gives it back untouched.
     std::string shown(text::without_trailing_blanks(text));
     if (shown.size() > static_cast<std::size_t>(field.width))
       shown.resize(static_cast<std::size_t>(field.width));
+    bool refused = false;
+    NumberEntry entry;
     for (;;) {
       ITEM_FIELD_INPUT(text, field.width, row(), field.column, field.mask, ui::kAttrField);
-      if (text == shown) return {};
+      if (text == shown) break;
       const NumberReading reading = read_number(text);
-      if (reading.whole && acceptable(reading.value, field.limit)) return {reading.value, true};
+      if (reading.whole && acceptable(reading.value, field.limit)) {
+        entry = {reading.value, true};
+        break;
+      }
       ui::SOUND_INVALID();
+      show_footer_hint(field.range);
+      refused = true;
     }
+    if (refused) show_footer_hint({});
+    return entry;
   }
 
+  Prices prices() { return {item().WHOLESALE, item().MARKUP, item().RETAIL}; }
+
   // Brings the retail price up to date with a wholesale price or markup that
-  // changed, when the line is left before the retail step. A price too long
-  // for its field keeps the user on the markup, as the retail step does.
+  // changed, when the prices are left before the retail step (Up to the
+  // description, or Esc, F1 or F10 out of the screen). The key leaves all the
+  // same: where the retail price would be too long for its field, the prices
+  // go back as they last agreed (with the refusal sound), so no line keeps a
+  // retail price that does not follow from its wholesale price and markup.
   Step settle_retail(Step next) {
     if (!retail_due_) return next;
-    return retail() == Step::kMarkup ? Step::kMarkup : next;
+    retail_due_ = false;
+    const double retail = RETAIL_PRICE(item().WHOLESALE, item().MARKUP);
+    if (picture(kPictureEditAmount, retail).size() <= kRetailTextLimit) {
+      item().RETAIL = cents_from_amount(retail);
+      draw_amount(item().RETAIL, row(), kColumnRetail);
+      return next;
+    }
+    ui::SOUND_INVALID();
+    item().WHOLESALE = settled_.wholesale;
+    item().MARKUP = settled_.markup;
+    item().RETAIL = settled_.retail;
+    draw_amount_cell(item().WHOLESALE, row(), kColumnWholesale);
+    draw_markup_cell(item().MARKUP, row());
+    draw_amount_cell(item().RETAIL, row(), kColumnRetail);
+    return next;
   }
 
   // Where a number field's ending key leads: Up to the field before, Esc, F1
@@ -271,12 +340,13 @@ class ItemLineWalk {
           move_to(line_ + kLinesPerPage, true);
         return Step::kDescription;
       default:
+        settled_ = prices();
         return Step::kWholesale;
     }
   }
 
   Step wholesale() {
-    ui::QOX_DISP_AT(std::string(35, ' '), 25, kColumnHint, ui::kAttrReverse, 0);
+    show_footer_hint({});
     const std::int32_t cents = item().WHOLESALE;
     ui::QOX_DISP_AT(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
     const NumberEntry entry =
@@ -320,6 +390,7 @@ class ItemLineWalk {
     }
     item().RETAIL = cents_from_amount(retail);
     retail_due_ = false;
+    settled_ = prices();
     draw_amount(item().RETAIL, row(), kColumnRetail);
     return Step::kCategory;
   }

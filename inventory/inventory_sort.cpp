@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "inventory/inventory_list.hpp"
@@ -17,6 +19,13 @@ struct Partition {
   int first;  // record index from 0
   int count;
 };
+
+// A description that is the single character 127, trailing blanks aside.
+bool is_blank_line_key(const INVENTORY_ITEM& item) {
+  return item.DESCRIPTION[0] == kBlankLineKey &&
+         std::all_of(std::begin(item.DESCRIPTION) + 1, std::end(item.DESCRIPTION),
+                     [](char c) { return c == ' '; });
+}
 
 }  // namespace
 
@@ -84,26 +93,23 @@ void SORT_RECORDS(std::uint8_t* records, int record_size, int first_key, int las
 }
 
 void SORT_INVENTORY() {
-  // Each record is sorted with one byte more than it has, outside the key,
-  // that marks the lines which were blank: the order is the one the 44-byte
-  // records would get, and a line whose own description is the character 127
-  // is not taken for a blank line afterwards.
-  constexpr int kSortRecordSize = kItemRecordSize + 1;
+  // Blank lines take the character 127 as description while the list is
+  // sorted, so that they come after every description that begins lower; the
+  // records are sorted as their 44-byte images, and afterwards every line whose
+  // description is that single character is blank again.
   InventoryList& list = inventory_list();
   std::vector<std::uint8_t> image;
-  image.reserve(static_cast<std::size_t>(kInventoryCapacity) * kSortRecordSize);
+  image.reserve(static_cast<std::size_t>(kInventoryCapacity) * kItemRecordSize);
   for (INVENTORY_ITEM& item : list) {
-    const bool blank = is_blank_line(item);
-    if (blank) item.DESCRIPTION[0] = kBlankLineKey;
+    if (is_blank_line(item)) item.DESCRIPTION[0] = kBlankLineKey;
     const ItemImage bytes = encode_item(item);
     image.insert(image.end(), bytes.begin(), bytes.end());
-    image.push_back(blank ? 1 : 0);
   }
-  SORT_RECORDS(image.data(), kSortRecordSize, 1, kItemDescriptionSize, kInventoryCapacity);
+  SORT_RECORDS(image.data(), kItemRecordSize, 1, kItemDescriptionSize, kInventoryCapacity);
   for (std::size_t n = 0; n < list.size(); ++n) {
-    const std::uint8_t* record = image.data() + n * kSortRecordSize;
+    const std::uint8_t* record = image.data() + n * kItemRecordSize;
     list[n] = decode_item(std::span<const std::uint8_t, kItemRecordSize>(record, kItemRecordSize));
-    if (record[kItemRecordSize] != 0) list[n].DESCRIPTION[0] = ' ';
+    if (is_blank_line_key(list[n])) list[n].DESCRIPTION[0] = ' ';
   }
 }
 

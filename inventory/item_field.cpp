@@ -74,7 +74,9 @@ NumberReading read_number(std::string_view text) {
       digits = true;
     }
   }
-  if (!digits) return {0.0, false};
+  // A sign or a point without digits reads as zero, as VAL reads it; what
+  // follows still has to be part of a number.
+  if (!digits) number = "0";
   bool whole = true;
   if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
     std::string exponent = "e";

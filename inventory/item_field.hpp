@@ -29,8 +29,9 @@ void ITEM_FIELD_INPUT(std::string& text, int width, int row, int column, int all
 double text_value(std::string_view text);
 
 // The same reading, and whether the text is a number from end to end (blanks
-// aside): "1,234.50", "$2", "-" or "1E" are not. A text of blanks alone reads
-// whole as 0, as an emptied field does; so does nothing at all.
+// aside): "1,234.50", "$2", "1.2.3" or "1E" are not. A text of blanks alone
+// reads whole as 0, as an emptied field does; so does nothing at all, and so
+// do "." and "-" alone.
 struct NumberReading {
   double value = 0.0;
   bool whole = false;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kAttrPrinting = 240;  // blinking black on white
 constexpr int kAttrPrintHint = 23;  // white on blue
+// Two clock ticks (at least one whole tick, 55 ms) outlast the terminal's
+// wait before a lone Esc counts as the Esc key.
+constexpr int kPrintTypeaheadTicks = 2;
 
 // The failed-save notices: the message box on rows 19 to 21, the key prompt on
 // rows 22 to 24 around row 23.
@@ -70,6 +73,12 @@ void PRINT_CHOICE() {
   ui::QOX_DISP_AT("(Press 'ESC' To Quit Printing)", 23, 0, kAttrPrintHint, 0);
   platform::show_cursor(false);
   const int status = PRINT_INVENTORY();
+  // Keys typed while the list printed (an Esc meant to stop it, pressed once
+  // too often or too late) were meant for the print, not for the menu: they
+  // are discarded, as the date entry discards type-ahead. The short wait lets
+  // a lone Esc still on its way from the terminal arrive first.
+  platform::WAIT_TICKS(kPrintTypeaheadTicks);
+  platform::FLUSH_KEYBOARD();
   ui::QOX_DISP_AT(std::string(30, ' '), 22, 0, kAttrPrintHint, 0);
   if (status != 0) {
     // The printer port could not be written: the list did not reach it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_lock.hpp"
 #include "inventory/manager.hpp"
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
@@ -31,9 +32,7 @@ void close_everything() {
 void hand_over(const std::string& program) {
   ZamtwoState& state = zamtwo();
   close_everything();
-  // The file as it is spelled on disk: the host does not fold letter case as
-  // the file services do.
-  const int start_status = platform::START_PROGRAM(files::stored_file_name(program));
+  const int start_status = files::start_package_program(program);
   if (start_status == 0) {
     state.outcome = ZamtwoOutcome::kHandedOver;
     return;

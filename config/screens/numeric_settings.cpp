@@ -119,16 +119,20 @@ constexpr std::array<FormField, 5> kFields = {{
 
 constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribute = kHintAttribute};
 
+constexpr int kFrameRight = 75;
+// The last column of the box's fill: the box ends a column short of its
+// right, and the column inside its side is a blank in the frame's colour.
+constexpr int kFrameInnerRight = kFrameRight - 3;
+
 // Up on the first field edits it again without a sound; F1 and F10 leave
 // (except in the copies field); Esc goes on. A value once left is shown over
-// its field's hyphens, so a shorter number leaves no old digits behind.
+// its field's hyphens, so a shorter number leaves no old digits behind, and
+// over what the screen drew of a longer stored value (as far as the frame).
 constexpr FormOptions kOptions{.sound_on_first_up = false,
                                .hint_line = kHintLine,
                                .cover_attribute = ui::kAttrField,
-                               .shown_attribute = ui::kAttrNormal};
-
-constexpr int kFrameRight = 75;
-constexpr int kFrameInnerRight = kFrameRight - 2;  // the box ends a column short of its right
+                               .shown_attribute = ui::kAttrNormal,
+                               .drawn_to_column = kFrameInnerRight};
 
 constexpr std::array<std::string_view, 5> kLabels = {
     "Enter 'STARTING' Customer ID Number.....:   -------",
@@ -151,7 +155,8 @@ void draw_screen() {
     std::string shown = SETTING(field.setting);
     field.prepare(shown);
     // Shown whole, as far as the frame: a longer value (as DYN.CNF may bring)
-    // would otherwise run over the frame and on into the next row.
+    // would otherwise run over the frame and on into the next row. Once the
+    // field is left the form covers the same cells.
     ui::QOX_DISP_AT(shown.substr(0, static_cast<std::size_t>(kFrameInnerRight - field.column + 1)), field.row,
                     field.column, ui::kAttrNormal, 0);
   }

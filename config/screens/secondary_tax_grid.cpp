@@ -157,8 +157,37 @@ bool rates_add_up_to_zero(const std::array<std::int64_t, taxes::kRateCount>& rat
   return sum == 0;
 }
 
+// A rate as a plain decimal number: an optional sign, digits, at most one
+// point with digits after it, blanks only around it; also nothing or a point
+// alone (a zero rate, as the field offers it). Anything else ("..015" typed
+// after the offered point, "1-", "5%") would silently read as another number
+// or as zero, and zero rates all round wipe the set's name.
+bool plain_rate_text(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return true;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (text == ".") return true;
+  std::size_t i = 0;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
 // Enter on a column: its name and twelve rates are edited in turn; Esc ends the
-// edit early and keeps what was typed.
+// edit early and keeps what was typed. A rate that is not a plain number is
+// refused with the invalid-entry sound, whatever key ended it, and its field
+// is offered again as typed.
 void edit_column(int code) {
   taxes::TAX_SET& set = taxes::tax_set(code);
   const int column = cell_column(code);
@@ -185,6 +214,10 @@ void edit_column(int code) {
     } else {
       ui::FIELD_INPUT(text, kRateWidth, kFirstRateRow + field - 1, column + 2, kDigitsAndPunctuation, 0,
                       ui::kAttrField, ui::EXIT_KEY);
+      if (!plain_rate_text(text)) {
+        ui::SOUND_INVALID();
+        continue;
+      }
     }
     if (ui::EXIT_KEY == ui::kExitUp) {
       if (field == 0) {

@@ -43,6 +43,11 @@ void SHOW_FORM_FIELD(const FormField& field, const FormOptions& options) {
   std::string shown = SETTING(field.setting).substr(0, width);
   trim_trailing_blanks(shown);
   ui::QOX_DISP_AT(shown, field.row, field.column, *options.shown_attribute, 0);
+  const int after = field.column + field.width;
+  if (options.drawn_to_column && *options.drawn_to_column >= after) {
+    ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(*options.drawn_to_column - after + 1), ' '),
+                    field.row, after, *options.shown_attribute, 0);
+  }
 }
 
 FormEnd RUN_SETTINGS_FORM(std::span<const FormField> fields, const FormOptions& options) {

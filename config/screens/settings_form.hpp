@@ -100,6 +100,10 @@ struct FormOptions {
   // the cover attribute (when given), then its value in the shown attribute.
   std::optional<int> cover_attribute{};
   std::optional<int> shown_attribute{};
+  // The last column a screen draws a stored value wider than its field to
+  // (when given): once the field is left, the cells after it up to there are
+  // blanked in the shown attribute, so nothing of the old value stays.
+  std::optional<int> drawn_to_column{};
 };
 
 enum class FormEnd {

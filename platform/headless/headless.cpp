@@ -112,7 +112,16 @@ void HeadlessBackend::set_date_time(const platform::DateTime& when) {
   clock_base_ticks_ = ticks_;
 }
 
+void HeadlessBackend::fix_date_time(const platform::DateTime& when) {
+  set_date_time(when);
+  clock_fixed_ = true;
+}
+
 void HeadlessBackend::read_clock(platform::DateTime& now) {
+  if (clock_fixed_) {
+    now = clock_;
+    return;
+  }
   const double seconds = static_cast<double>(ticks_ - clock_base_ticks_) / kTicksPerSecond;
   const long whole = static_cast<long>(seconds);
   now = add_seconds(clock_, whole);

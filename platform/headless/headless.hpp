@@ -17,7 +17,11 @@
 //
 // Clock: a virtual date and time that starts at kStartDateTime and moves on
 // with the virtual ticks; setting it never touches the host clock (it is still
-// refused under SET_CLOCK = NO, as on a real machine).
+// refused under SET_CLOCK = NO, as on a real machine). fix_date_time stops it
+// at a date and time that no tick moves on, so what a screen test sees does
+// not depend on how many ticks the program waited (at 23:59:59 on the last day
+// of a year, the next tick would be another day); the program's own setting of
+// the clock keeps it fixed at the new value.
 #pragma once
 
 #include <array>
@@ -75,6 +79,7 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
 
   // --- clock
   void set_date_time(const platform::DateTime& when);
+  void fix_date_time(const platform::DateTime& when);
   int clock_sets() const { return clock_sets_; }
 
   // --- screen helpers (row, column from 1)
@@ -124,6 +129,7 @@ class HeadlessBackend : public platform::Backend, public platform::PrinterHook {
   platform::DateTime clock_ = kStartDateTime;
   std::uint32_t clock_base_ticks_ = 0;
   int clock_sets_ = 0;
+  bool clock_fixed_ = false;  // ticks do not move the clock
 };
 
 // Installs a fresh headless backend for the lifetime of the object and resets

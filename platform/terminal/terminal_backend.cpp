@@ -159,6 +159,13 @@ void TerminalBackend::handle_events() {
   if (repaint) write_out(renderer_.render(renderer_.shown()));
 }
 
+void TerminalBackend::quit() {
+  const QuitAction action = quit_action_;
+  shutdown();
+  action();
+  std::exit(kQuitExitStatus);
+}
+
 void TerminalBackend::decode_pending(bool at_timeout) {
   const DecodedKeys decoded = decode_keys(pending_, at_timeout);
   pending_.erase(0, decoded.consumed);
@@ -201,6 +208,7 @@ void TerminalBackend::pump(int timeout_ms) {
       pending_since_ = Clock::now();
       got = true;
     }
+    if (got && quit_action_ != nullptr && pending_.find(kQuitCharacter) != std::string::npos) quit();
     if (got) decode_pending(false);
   }
   // The terminal went away. In raw mode a read of nothing is no end of file,

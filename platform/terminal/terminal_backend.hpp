@@ -31,6 +31,11 @@
 // SIGHUP is ignored. SIGTSTP restores it and stops, SIGCONT takes it back and
 // repaints, SIGWINCH repaints.
 //
+// The way out: when the program has set a quit action, the terminal's quit
+// character (Ctrl+\, which no key of the package uses) gives the terminal
+// back at once and runs that action, which ends the program saving nothing;
+// the exit status is then kQuitExitStatus.
+//
 // Keys: the decoder (key_decoder.hpp) turns the bytes into PC keys, a lone
 // Esc after HOST.CNF's lone-Esc delay; the buffer holds a full screen of
 // typing and beeps when full; while the terminal is too small for the screen
@@ -53,6 +58,10 @@ namespace zam::terminal {
 
 inline constexpr int kStartNotATerminal = 1;
 inline constexpr int kStartTerminalError = 2;
+// The exit status of a program left with the quit character.
+inline constexpr int kQuitExitStatus = 3;
+// The quit character as the terminal sends it in raw mode (Ctrl+\ pressed).
+inline constexpr char kQuitCharacter = '\x1c';
 
 class TerminalBackend final : public platform::Backend {
  public:
@@ -69,6 +78,11 @@ class TerminalBackend final : public platform::Backend {
   void shutdown();
   // Whether this program took over a screen from a previous one.
   bool adopted() const { return adopted_; }
+  // What Ctrl+\ does: nothing set (the default), it is an ordinary key;
+  // set, the terminal is given back and the action runs, then the program
+  // ends with kQuitExitStatus.
+  using QuitAction = void (*)();
+  void set_quit_action(QuitAction action) { quit_action_ = action; }
   // What the speaker is ("console", "pcm", "bell", "off").
   std::string sound_kind() const;
 
@@ -98,6 +112,7 @@ class TerminalBackend final : public platform::Backend {
   int poll_timeout(int timeout_ms) const;
   void decode_pending(bool at_timeout);
   void handle_events();
+  [[noreturn]] void quit();
   void query_size();
   // The next key of the buffer, unless the screen cannot be seen.
   bool take_key(platform::Key& key);
@@ -112,6 +127,7 @@ class TerminalBackend final : public platform::Backend {
   std::string pending_;  // bytes of an unfinished key sequence
   std::chrono::steady_clock::time_point pending_since_{};
   int esc_delay_ms_ = platform::kDefaultEscDelayMs;
+  QuitAction quit_action_ = nullptr;
   std::deque<platform::Key> keys_;
   std::chrono::steady_clock::time_point epoch_;
 };

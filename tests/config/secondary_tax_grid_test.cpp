@@ -187,6 +187,45 @@ TEST_F(SecondaryTaxGrid, RatesThatAddUpToZeroEmptyTheNameAndOtherCodesLeaveTheSe
   expect_settings({{61, ""}, {45, "."}, {56, "."}}, "zero set 1");
 }
 
+// A rate that is not a plain decimal number is refused with the sound and its
+// field offered again as typed; a zero rate typed as nothing or "." is taken.
+// ".015" typed after the point the field offers is the case a user meets: it
+// used to read as zero, and the set's name went with the last of its rates.
+TEST_F(SecondaryTaxGrid, RateTextsThatAreNoPlainNumberAreRefused) {
+  struct Case {
+    const char* name;
+    Keys rate;  // keys into the first rate field, which holds "."
+    bool refused;
+    std::int64_t stored;  // rate 1 afterwards (".02" after a refusal)
+  };
+  const Case cases[] = {
+      {"digits after the offered point", typed("015"), false, 150},
+      {"a point typed after the offered one", typed(".015"), true, 200},
+      {"two points", replaced_by("1.2.3"), true, 200},
+      {"a sign after digits", replaced_by("5-"), true, 200},
+      {"a percent sign", replaced_by("5%"), true, 200},
+      {"a sign alone", replaced_by("-"), true, 200},
+      {"a negative rate", replaced_by("-.05"), false, -500},
+      {"a whole number", replaced_by("6"), false, 60000},
+      {"the point as offered", {}, false, 0},
+      {"nothing", replaced_by(""), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tax_set(1) = taxes::empty_tax_set();
+    taxes::set_tax_set_name(tax_set(1), "TOWN");
+    tax_set(1).rate[1] = 100;  // so that a zero first rate keeps the name
+    pc().clear_tones();
+    Keys script = Keys{keys::kEnter, keys::kEnter} + c.rate + keys::kEnter;
+    if (c.refused) script = script + replaced_by(".02") + keys::kEnter;
+    run(SECONDARY_TAX_GRID, script + keys::kEsc + kF10);
+    EXPECT_EQ(invalid_sounds(), c.refused ? 1 : 0);
+    EXPECT_EQ(tax_set(1).rate[0], c.stored);
+    EXPECT_EQ(tax_set(1).rate[1], 100);
+    EXPECT_EQ(taxes::tax_set_name(tax_set(1)), "TOWN");
+  }
+}
+
 TEST_F(SecondaryTaxGrid, F5ClearsTheColumnOnYesOrEnterOnly) {
   struct Answer {
     platform::Key key;

@@ -28,7 +28,7 @@ class TimeDateTest : public PackageTest {
     SETTING(CLOCK_FORMAT) = "??";
     // As the main menu's prompt leaves the editor options.
     ui::SET_EDIT_OPTIONS("-", 1, 1, 1, 1);
-    pc().set_date_time(kNow);
+    pc().fix_date_time(kNow);
   }
 
   void allow_clock() const {
@@ -255,6 +255,39 @@ TEST_F(TimeDateTest, DateFieldStartsAgainFromToday) {
   EXPECT_EQ(set.day, 31);
 }
 
+// Today's date and the time as the screen offers them on the last second of
+// a month or a year, in each date format, however long the screen waited;
+// accepting both sets the clock to exactly that.
+TEST_F(TimeDateTest, MonthEndAndYearEndAreOfferedAsTheyAre) {
+  struct Case {
+    DateTime when;
+    std::string_view format_key;
+    std::string_view today;
+  };
+  const Case cases[] = {
+      {{2026, 12, 31, 23, 59, 59, 0}, "1", "12/31/26"},  // the last second of a year
+      {{2026, 12, 31, 23, 59, 59, 0}, "2", "31/12/26"}, {{1999, 12, 31, 23, 59, 59, 0}, "3", "99/12/31"},
+      {{2024, 2, 29, 23, 59, 59, 0}, "1", "02/29/24"},  // a leap day
+      {{2025, 2, 28, 23, 59, 59, 0}, "2", "28/02/25"},  // February of a common year
+      {{2026, 4, 30, 23, 59, 59, 0}, "3", "26/04/30"},  // a month of 30 days
+      {{2026, 1, 31, 23, 59, 59, 0}, "1", "01/31/26"},  // a month of 31 days
+  };
+  allow_clock();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.today));
+    pc().fix_date_time(c.when);
+    pc().advance_ticks(19);  // over a second: a moving clock would be a day on
+    type(c.format_key);
+    key(keys::kEnter);  // the 24-hour clock
+    key(keys::kEnter);  // today's date as offered
+    key(keys::kEnter);  // the time as offered
+    run();
+    expect_centred(11, "DATE: " + std::string(c.today), 14);
+    expect_centred(12, "TIME: 23:59:59", 14);
+    EXPECT_EQ(now(), c.when);
+  }
+}
+
 TEST_F(TimeDateTest, SetsTheClockInTheOrderOfTheFormat) {
   struct Case {
     std::string_view format_key;
@@ -272,7 +305,7 @@ TEST_F(TimeDateTest, SetsTheClockInTheOrderOfTheFormat) {
   allow_clock();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
-    pc().set_date_time(kNow);
+    pc().fix_date_time(kNow);
     type(c.format_key);
     key(keys::kEnter);
     clear_field();
@@ -307,7 +340,7 @@ TEST_F(TimeDateTest, TimeForms) {
   allow_clock();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    pc().set_date_time(kNow);
+    pc().fix_date_time(kNow);
     pc().clear_tones();
     type("11");
     key(keys::kEnter);  // today's date
@@ -337,7 +370,7 @@ TEST_F(TimeDateTest, RefusedClockShowsTheMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.allowed) allow_clock();
-    pc().set_date_time(kNow);
+    pc().fix_date_time(kNow);
     pc().clear_tones();
     type("21");
     key(keys::kEnter);

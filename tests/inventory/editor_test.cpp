@@ -5,6 +5,7 @@
 
 #include "inventory/edit_screen.hpp"
 #include "inventory/inventory_list.hpp"
+#include "inventory/item_field.hpp"
 #include "inventory/numform.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
@@ -155,6 +156,7 @@ struct LimitCase {
   int field;  // 0 wholesale, 1 markup, 2 category
   const char* typed;
   bool accepted;
+  bool reads_as_zero = false;
 };
 
 class ValueLimitTest : public EditScreenTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -176,7 +178,7 @@ TEST_P(ValueLimitTest, RefusesValuesOutsideTheField) {
 
   EXPECT_EQ(invalid_sounds(), c.accepted ? 0 : 1);
   const INVENTORY_ITEM& item = inventory_item(1);
-  const double expected = c.accepted ? std::stod(typed) : 1.0;
+  const double expected = !c.accepted ? 1.0 : c.reads_as_zero ? 0.0 : std::stod(typed);
   switch (c.field) {
     case 0:
       EXPECT_EQ(item.WHOLESALE, static_cast<std::int32_t>(expected * 100 + 0.5));
@@ -201,11 +203,54 @@ INSTANTIATE_TEST_SUITE_P(Limits, ValueLimitTest,
                                            LimitCase{"Category11", 2, "11", false},
                                            LimitCase{"WholesaleWithThousandsComma", 0, "1,234.50", false},
                                            LimitCase{"WholesaleWithTwoPoints", 0, "1.2.3", false},
-                                           LimitCase{"WholesaleSignAlone", 0, "-", false},
-                                           LimitCase{"WholesalePointAlone", 0, ".", false},
+                                           LimitCase{"WholesaleSignAlone", 0, "-", true, true},
+                                           LimitCase{"WholesalePointAlone", 0, ".", true, true},
+                                           LimitCase{"MarkupPointAlone", 1, ".", true, true},
+                                           LimitCase{"MarkupSignAndPoint", 1, "-.", true, true},
+                                           LimitCase{"WholesalePointAndSign", 0, ".$", false},
                                            LimitCase{"MarkupWithDollarSign", 1, "$2", false},
                                            LimitCase{"MarkupWithPercentSign", 1, "2%", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refused value says in the footer what the field takes, until the field
+// is left; before any refusal that part of the footer is blank.
+TEST_F(EditScreenTest, ARefusedValueShowsTheFieldsRangeInTheFooter) {
+  struct Case {
+    int field;  // 0 wholesale, 1 markup, 2 category
+    const char* typed;
+    const char* hint;
+  };
+  const Case cases[] = {{0, "100000", "0.00 to 99999.99"},
+                        {0, "1,5", "0.00 to 99999.99"},
+                        {1, "60", "0.00 to 9.99: 0.50 adds half"},
+                        {2, "11", "1 to 10, or 0 for none"}};
+  const std::string blank(35, ' ');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    reset_inventory();
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    EXPECT_EQ(text_at(25, 25, 35), blank);  // typed, not yet refused
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    press(keys::kEnter);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    const std::string hint = c.hint;
+    const std::string centred = std::string((35 - hint.size()) / 2, ' ') + hint;
+    EXPECT_EQ(text_at(25, 25, 35), centred + std::string(35 - centred.size(), ' '));
+    EXPECT_EQ(attr_at(25, 25 + static_cast<int>(centred.size()) - 1), 112);
+    // Corrected: the next field has the blank footer again.
+    press(keys::kEnter, 1 + c.field);
+    type(c.typed);
+    press(keys::kEnter);
+    press(keys::kBackspace, static_cast<int>(std::string(c.typed).size()));
+    type("1");
+    press(keys::kEnter);
+    EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
+    EXPECT_EQ(text_at(25, 25, 35), c.field == 2 ? "INSERT: Alt+I     DELETE: Alt+D    " : blank);
+  }
+}
 
 TEST_F(EditScreenTest, AFullWholesaleFieldRefusesMoreDigits) {
   inventory_item(1).WHOLESALE = 1234567;  // 12345.67: eight positions with the blanks
@@ -328,29 +373,88 @@ INSTANTIATE_TEST_SUITE_P(
                   3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditScreenTest, LeavingWithARetailTooLongForItsFieldStaysOnTheMarkup) {
-  inventory_item(1).WHOLESALE = 9999999;  // 99,999.99
-  press(keys::kEnter, 2);
-  type(".01");
-  press(keys::kEsc);
-  EXPECT_THROW(EDIT_INVENTORY(), headless::ScriptExhausted);
-  EXPECT_EQ(text_at(23, 12, 55), " CALCULATED RETAIL VALUE IS TOO LONG FOR FIELD LENGTH: ");
-  EXPECT_EQ(invalid_sounds(), 1);
-  EXPECT_EQ(inventory_item(1).RETAIL, 0);
+// Every key that leaves the prices leaves, whether the retail price that
+// follows from them fits its field or not; a line never keeps a retail price
+// that disagrees with its wholesale price and markup: one that fits is worked
+// out, one too long puts the prices back as they last agreed.
+struct LeavePricesCase {
+  const char* name;
+  bool too_long;                     // 99999.99 at .01 (the question first), else 20.00 at .25
+  std::vector<platform::Key> leave;  // pressed in the markup field
+  bool at_description;               // the key leads to the line's description, not the menu
+  int exit_key;                      // EXIT_KEY when the screen is left
+};
 
-  // The same run on: the question only holds the message, and the markup is
-  // edited again.
-  reset_inventory();
-  inventory_item(1).WHOLESALE = 9999999;
-  press(keys::kEnter, 2);
+class LeavePricesTest : public EditScreenTest, public ::testing::WithParamInterface<LeavePricesCase> {};
+
+TEST_P(LeavePricesTest, TheKeyLeavesAndThePricesAgree) {
+  const LeavePricesCase& c = GetParam();
+  describe(1, "Anvil");
+  inventory_item(1).WHOLESALE = 1000;
+  inventory_item(1).MARKUP = 0.5f;
+  inventory_item(1).RETAIL = 1500;
+  press(keys::kEnter);  // the wholesale field, holding "   10.00"
+  press(keys::kBackspace, 8);
+  type(c.too_long ? "99999.99" : "20");
+  press(keys::kEnter);  // the markup field, holding ".5"
+  press(keys::kBackspace, 2);
+  type(c.too_long ? ".01" : ".25");
+  if (c.too_long) {
+    press(keys::kEnter);  // the too-long question
+    press(keys::kEnter);  // answered: the markup field again, holding ".01"
+  }
+  for (const auto& key : c.leave) press(key);
+  if (c.at_description) {
+    type("X");  // typed at the end of the description
+    press(keys::kEsc);
+  }
+  EDIT_INVENTORY();
+
+  EXPECT_EQ(keys().keys_left(), 0u);
+  EXPECT_EQ(ui::EXIT_KEY, c.exit_key);
+  EXPECT_EQ(description(1), c.at_description ? "AnvilX" : "Anvil");
+  const INVENTORY_ITEM& item = inventory_item(1);
+  EXPECT_EQ(item.WHOLESALE, c.too_long ? 1000 : 2000);
+  EXPECT_EQ(item.MARKUP, c.too_long ? 0.5f : 0.25f);
+  EXPECT_EQ(item.RETAIL, c.too_long ? 1500 : 2500);
+  EXPECT_EQ(item.RETAIL, cents_from_amount(RETAIL_PRICE(item.WHOLESALE, item.MARKUP)));
+  // The row shows what is stored.
+  EXPECT_EQ(text_at(8, 43, 9), numform_cents(kPictureScreenAmount, item.WHOLESALE));
+  EXPECT_EQ(text_at(8, 54, 4), numform(kPictureMarkup, item.MARKUP));
+  EXPECT_EQ(text_at(8, 62, 9), numform_cents(kPictureScreenAmount, item.RETAIL));
+  // The question, then the sound of the prices put back.
+  EXPECT_EQ(invalid_sounds(), c.too_long ? 2 : 0);
+}
+
+const std::vector<platform::Key> kUpFromTheWholesale = {keys::kUp, keys::kUp};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LeavePricesTest,
+    ::testing::Values(
+        LeavePricesCase{"EscFits", false, {keys::kEsc}, false, kExitItemEsc},
+        LeavePricesCase{"F1Fits", false, {kF1}, false, ui::kExitF1},
+        LeavePricesCase{"F10Fits", false, {kF10}, false, ui::kExitF10},
+        LeavePricesCase{"UpFromTheWholesaleFits", false, kUpFromTheWholesale, true, kExitItemEsc},
+        LeavePricesCase{"EscTooLong", true, {keys::kEsc}, false, kExitItemEsc},
+        LeavePricesCase{"F1TooLong", true, {kF1}, false, ui::kExitF1},
+        LeavePricesCase{"F10TooLong", true, {kF10}, false, ui::kExitF10},
+        LeavePricesCase{"UpFromTheWholesaleTooLong", true, kUpFromTheWholesale, true, kExitItemEsc}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditScreenTest, PricesPutBackOnAFreshLineShowTheTemplateAgain) {
+  press(keys::kEnter);
+  type("99999.99");
+  press(keys::kEnter);
   type(".01");
-  press(keys::kEsc);
-  type("Y");
-  press(keys::kBackspace, 3);
+  press(keys::kEnter);
+  press(keys::kEnter);  // answers the question
   press(keys::kEsc);
   EDIT_INVENTORY();
+  EXPECT_EQ(inventory_item(1).WHOLESALE, 0);
   EXPECT_EQ(inventory_item(1).MARKUP, 0.0f);
-  EXPECT_EQ(inventory_item(1).RETAIL, 9999999);
+  EXPECT_EQ(inventory_item(1).RETAIL, 0);
+  EXPECT_EQ(text_at(8, 40, 31), "  $---------  ----%  $---------");
+  EXPECT_EQ(attr_at(8, 43), 7);
 }
 
 // A record of a damaged file whose numbers are far too wide for their fields.

@@ -127,17 +127,45 @@ TEST_F(SortInventory, CapitalsSmallLettersAndHighCharacters) {
             "clair");
 }
 
-TEST_F(SortInventory, ADescriptionOfCharacter127IsNotTakenForABlankLine) {
+// The character 127 stands for a blank line while the list is sorted, and
+// afterwards every description that is that one character becomes blank, a
+// description typed as it included; one that only begins with it stays.
+TEST_F(SortInventory, TheSingleCharacter127EndsAsABlankLine) {
   describe(1, "\x7F");
+  inventory_item(1).WHOLESALE = 127;
   describe(2, "B");
+  describe(3,
+           "\x7F"
+           "x");
   SORT_INVENTORY();
   EXPECT_EQ(description(1), "B");
-  // Among the blank lines (equal keys), but still there.
-  int found = 0;
-  for (int n = 2; n <= kInventoryCapacity; ++n)
-    if (description(n) == "\x7F") ++found;
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(last_described_line() > 1, true);
+  int priced = 0, kept = 0;
+  for (int n = 2; n <= kInventoryCapacity; ++n) {
+    if (inventory_item(n).WHOLESALE == 127) {
+      ++priced;
+      EXPECT_EQ(item_description_text(inventory_item(n)), std::string(30, ' ')) << n;
+    }
+    if (description(n) ==
+        "\x7F"
+        "x")
+      ++kept;
+  }
+  EXPECT_EQ(priced, 1);  // its prices are not touched
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(description(735),
+            "\x7F"
+            "x");
+}
+
+TEST_F(SortInventory, TheThirtiethCharacterDecides) {
+  const std::string same(29, 'M');
+  describe(1, same + "Z");
+  describe(2, same + "A");
+  describe(3, same + "Q");
+  SORT_INVENTORY();
+  EXPECT_EQ(description(1), same + "A");
+  EXPECT_EQ(description(2), same + "Q");
+  EXPECT_EQ(description(3), same + "Z");
 }
 
 TEST_F(SortInventory, BlankLinesKeepTheirNumbers) {

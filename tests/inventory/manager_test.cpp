@@ -292,6 +292,47 @@ TEST_F(ManagerTest, PrintChoiceShowsThePrintingNoticeAndLeavesItsBand) {
   EXPECT_FALSE(platform::screen().cursor.visible);
 }
 
+// Keys typed while the list prints are meant for the print: Esc pressed twice
+// to stop it stops it, and the second Esc is not taken by the menu as Quit
+// (which would have the next keys answer the save question).
+TEST_F(ManagerTest, KeysTypedDuringThePrintAreDiscarded) {
+  class TypesDuringThePrint : public platform::PrinterHook {
+   public:
+    explicit TypesDuringThePrint(headless::HeadlessBackend& printer) : printer_(printer) {}
+    bool on_write(int printer_number, std::string_view bytes) override {
+      if (bytes.find("1   : Saw") != std::string_view::npos) {
+        printer_.push_typeahead(keys::kEsc);
+        printer_.push_typeahead(keys::kEsc);
+      }
+      return printer_.on_write(printer_number, bytes);
+    }
+    void on_close(int printer_number) override { printer_.on_close(printer_number); }
+    std::optional<bool> on_ready(int printer_number) override { return printer_.on_ready(printer_number); }
+
+   private:
+    headless::HeadlessBackend& printer_;
+  };
+
+  write_file("INVNTORY.DAT", record_bytes("Saw", 100, 0, 100, 1) + record_bytes("Drill", 200, 0, 200, 2));
+  keys().set_printer_ready(1, true);
+  TypesDuringThePrint hook(keys());
+  platform::set_printer_hook(&hook);
+  type("P");
+  press(keys::kEnter);  // the printer is ready
+  type("S");            // after the print: sort
+  press(keys::kEnter);  // answers "FILE HAS BEEN SORTED"
+  press(keys::kEsc);    // quit
+  type("Y");            // and save
+  INVENTORY_MANAGER();
+  platform::set_printer_hook(&keys());
+
+  // The first Esc stopped the print after its first line.
+  EXPECT_EQ(keys().printer_bytes(1).find("2   : Drill"), std::string::npos);
+  EXPECT_EQ(keys().keys_left(), 0u);
+  EXPECT_EQ(read_file("INVNTORY.DAT"),
+            record_bytes("Drill", 200, 0, 200, 2) + record_bytes("Saw", 100, 0, 100, 1));
+}
+
 TEST_F(ManagerTest, PrintChoiceShowsItsQuestionAndEscapeCancels) {
   keys().set_printer_ready(1, true);
   type("P");

@@ -267,6 +267,20 @@ TEST_F(MachineTest, TheVirtualClockMovesWithTicksAndIsSetOnlyWhenAllowed) {
   EXPECT_EQ(current_date_time().hour, 13);
 }
 
+TEST_F(MachineTest, AFixedClockStandsStillAndKeepsWhatTheProgramSets) {
+  auto& be = session.backend();
+  const DateTime year_end{2023, 12, 31, 23, 59, 59, 0};
+  be.fix_date_time(year_end);
+  be.advance_ticks(100000);
+  EXPECT_EQ(current_date_time(), year_end);
+
+  config.set_clock = true;
+  apply();
+  EXPECT_EQ(set_system_time(8, 0, 0), kClockOk);
+  be.advance_ticks(100000);
+  EXPECT_EQ(current_date_time(), (DateTime{2023, 12, 31, 8, 0, 0, 0}));
+}
+
 TEST_F(MachineTest, HostClockIsRefusedUnderSetClockNo) {
   config.set_clock = false;
   apply();

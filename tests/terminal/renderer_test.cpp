@@ -74,6 +74,13 @@ TEST(Renderer, ShortGapsInOneColourAreRewrittenInsteadOfJumped) {
   put(s, 5, 1, "c", 7);
   put(s, 5, 70, "d", 7);
   EXPECT_EQ(r.render(s), "\x1b[5;1Hc\x1b[5;70Hd");
+  // A gap cell in another colour (yellow on blue) is not rewritten in the
+  // colour of the cells around it: the cursor jumps over the gap instead.
+  put(s, 6, 11, "y", 0x1E);
+  r.render(s);
+  put(s, 6, 10, "e", 7);
+  put(s, 6, 13, "f", 7);
+  EXPECT_EQ(r.render(s), "\x1b[6;10H\x1b[0;37;40me\x1b[6;13Hf");
 }
 
 TEST(Renderer, CursorIsShownWhereAndHowTheModelSays) {

@@ -55,12 +55,30 @@ DrawnCase numeric_case() {
 }
 
 // A stored value wider than its field is drawn whole as far as the frame
-// (column 73), never over the frame.
+// (column 72, the last of the box's fill), never over the frame.
 DrawnCase long_numeric_case() {
   DrawnCase c = numeric_case();
   c.name = "NumericLongValueShownToTheFrame";
   c.preset = {{13, "12345678901234567890"}};
-  c.expected.push_back(Text{10, 60, "12345678901234", 15});
+  c.expected.push_back(Text{10, 60, "1234567890123", 15});
+  return c;
+}
+
+// Once such a field is left, what was drawn past its end is covered too, so
+// that no old digits stand beside the new value.
+DrawnCase long_numeric_left_case() {
+  DrawnCase c = long_numeric_case();
+  c.name = "NumericLongValueCoveredOnceLeft";
+  c.keys = "<Enter><Enter>";
+  c.expected.push_back(Text{8, 60, "3", 15});
+  c.expected.push_back(Text{8, 61, dashes(6), 14});
+  c.expected.push_back(Text{10, 60, "1234567", 15});
+  c.expected.push_back(Text{10, 67, blanks(6), 15});
+  c.expected.push_back(Text{22, 3, blanks(75), 23});
+  c.expected.push_back(Text{22, 0, "(Enter The Number Of Copies Needed For Printed Invoices)", 23});
+  c.expected.push_back(Text{12, 60, "1", 15});
+  c.cursor_row = 12;
+  c.cursor_column = 61;
   return c;
 }
 
@@ -272,10 +290,10 @@ TEST_P(DrawnScreenTest, MatchesItsLayoutCellForCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DrawnScreenTest,
-                         ::testing::Values(numeric_case(), long_numeric_case(), key_text_case(),
-                                           long_key_text_case(), page_header_case(), page_footer_case(),
-                                           sale_category_case(), terms_case(), erase_data_case(),
-                                           erase_choice_case(), erase_confirm_case()),
+                         ::testing::Values(numeric_case(), long_numeric_case(), long_numeric_left_case(),
+                                           key_text_case(), long_key_text_case(), page_header_case(),
+                                           page_footer_case(), sale_category_case(), terms_case(),
+                                           erase_data_case(), erase_choice_case(), erase_confirm_case()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
