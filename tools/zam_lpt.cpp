@@ -22,16 +22,12 @@
 #include "printing/page_model.hpp"
 #include "printing/pdf_printout.hpp"
 #include "printing/printout_pages.hpp"
-
-#ifndef ZAM_VERSION
-#define ZAM_VERSION "unknown"
-#endif
+#include "tools/cli/cli.hpp"
 
 namespace {
 
-constexpr int kExitOk = 0;
+using zam::cli::kExitOk;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr std::size_t kChunk = 1 << 16;
 
 constexpr const char* kUsage =
@@ -58,11 +54,6 @@ bool write_out(const std::string& text) {
 int fail(const std::string& file, const char* reason) {
   std::fprintf(stderr, "zam-lpt: cannot read '%s': %s\n", file.c_str(), reason);
   return kExitFailed;
-}
-
-int usage() {
-  std::fputs(kUsage, stderr);
-  return kExitUsage;
 }
 
 // Reads a regular file in pieces; a missing file, a directory or a pipe is
@@ -181,49 +172,33 @@ int pdf(const std::string& file, const std::string& out, zam::printing::Paper pa
   return write_pdf(out, bytes);
 }
 
-int show_command(const std::vector<std::string>& args) {
-  bool name_codes = true;
-  std::size_t next = 1;
-  if (next < args.size() && args[next] == "--plain") {
-    name_codes = false;
-    ++next;
-  }
-  if (args.size() != next + 1) return usage();
-  return show(args[next], name_codes);
+int run_show(const zam::cli::Invocation& call) {
+  return show(call.args[0], !call.has("--plain"));
 }
 
-int pdf_command(const std::vector<std::string>& args) {
+int run_pdf(const zam::cli::Invocation& call) {
   zam::printing::Paper paper = zam::printing::Paper::kLetter;
-  std::size_t next = 1;
-  if (next < args.size() && args[next] == "--paper") {
-    if (next + 1 >= args.size()) return usage();
-    const std::string& name = args[next + 1];
+  if (call.has("--paper")) {
+    const std::string name = call.value("--paper");
     if (name == "a4" || name == "A4") {
       paper = zam::printing::Paper::kA4;
     } else if (name != "letter" && name != "LETTER") {
-      std::fprintf(stderr, "zam-lpt: --paper: letter or a4, not '%s'\n", name.c_str());
-      return usage();
+      return zam::cli::usage_error(*call.tool, "--paper: letter or a4, not '" + name + "'");
     }
-    next += 2;
   }
-  if (args.size() != next + 2) return usage();
-  return pdf(args[next], args[next + 1], paper);
+  return pdf(call.args[0], call.args[1], paper);
 }
+
+constexpr zam::cli::Option kShowOptions[] = {{"--plain", false}};
+constexpr zam::cli::Option kPdfOptions[] = {{"--paper", true}};
+constexpr zam::cli::Verb kVerbs[] = {
+    {"show", 1, 1, kShowOptions, run_show},
+    {"pdf", 2, 2, kPdfOptions, run_pdf},
+};
+constexpr zam::cli::Tool kTool{"zam-lpt", kUsage, kVerbs, false};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::printf("zam-lpt %s\n", ZAM_VERSION);
-    return kExitOk;
-  }
-  if (!args.empty() && args[0] == "show") return show_command(args);
-  if (!args.empty() && args[0] == "pdf") return pdf_command(args);
-  if (!args.empty()) std::fprintf(stderr, "zam-lpt: unknown command '%s'\n", args[0].c_str());
-  return usage();
+  return zam::cli::run_tool(kTool, argc, argv);
 }
