@@ -97,8 +97,10 @@ int PRINT_INVENTORY() {
     bytes += kLineEnd;
     status = printing::print_bytes(bytes);
   }
-  platform::printer_close(printing::kPrinterLpt1);
-  return status;
+  // The job ends here: a print queue (or a folder of PDFs) that refuses it
+  // means the list was not printed either.
+  const int closed = platform::printer_close(printing::kPrinterLpt1);
+  return status != 0 ? status : closed;
 }
 
 }  // namespace zam::inventory

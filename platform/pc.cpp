@@ -3,8 +3,10 @@
 #include "platform/pc.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "platform/clock.hpp"
@@ -135,6 +137,20 @@ void Backend::flush_keys() {
   Key key;
   while (poll_key(key)) {
   }
+}
+
+void Backend::read_clock(DateTime& now) {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000 / 10;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  now = from_tm(local, static_cast<int>(hundredths));
+}
+
+int Backend::write_clock(const DateTime&) {
+  return kClockRefused;
 }
 
 void install_backend(Backend* backend) {

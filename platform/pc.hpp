@@ -93,7 +93,8 @@ class Backend {
   // while poll_key has one.
   virtual void flush_keys();
   // The system date and time, and setting it (platform/clock.hpp has the
-  // status words). The defaults read and set the host clock.
+  // status words). The defaults read the C library's local time and refuse to
+  // set it; the terminal backend reads and sets the host clock.
   virtual void read_clock(DateTime& now);
   virtual int write_clock(const DateTime& when);
 };

@@ -1,5 +1,7 @@
-// The parallel printer ports LPT1..LPT3 as HOST.CNF maps them (a file, a device,
-// a CUPS queue or none). The programs send raw bytes; nothing is translated.
+// The parallel printer ports LPT1..LPT3. The programs send raw bytes; nothing
+// is translated. The ports themselves are the host's (HOST.CNF maps them to a
+// file, a device, a CUPS queue, a folder of PDFs...), installed by the backend;
+// until ports are installed the machine has none.
 #pragma once
 
 #include <optional>
@@ -39,5 +41,19 @@ class PrinterHook {
   virtual std::optional<bool> on_ready(int printer_number) = 0;
 };
 void set_printer_hook(PrinterHook* hook);
+
+// What the ports are on this machine (platform/host has the real ones). The
+// operations above check the printer number and ask the hook first.
+class PrinterPorts {
+ public:
+  virtual ~PrinterPorts() = default;
+  virtual bool ready(int printer_number) = 0;
+  virtual int count() = 0;
+  virtual int write(int printer_number, std::string_view bytes) = 0;
+  virtual int close(int printer_number) = 0;
+  virtual void close_all() = 0;
+};
+// A null pointer: no ports.
+void install_printer_ports(PrinterPorts* ports);
 
 }  // namespace zam::platform

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/host/host_config.hpp"
+#include "platform/host/printer_ports.hpp"
 #include "platform/keys.hpp"
 
 namespace zam::headless {
@@ -206,6 +207,8 @@ HeadlessSession::HeadlessSession() : backend_(std::make_unique<HeadlessBackend>(
   platform::reset_lock_keys();
   platform::install_backend(backend_.get());
   platform::set_printer_hook(backend_.get());
+  // A printer that is not a virtual one is the port HOST.CNF maps.
+  platform::install_printer_ports(&platform::host_printer_ports());
 }
 
 HeadlessSession::~HeadlessSession() {

@@ -1,4 +1,4 @@
-// The host clock: what the real backends read, and set when HOST.CNF allows it.
+// The host clock: what the terminal backend reads, and sets when HOST.CNF allows it.
 #include "platform/host/host_clock.hpp"
 
 #include <cerrno>
@@ -11,14 +11,6 @@ namespace zam::platform {
 namespace {
 constexpr long kNanosPerHundredth = 10'000'000;
 }  // namespace
-
-// The backends' defaults are the host clock.
-void Backend::read_clock(DateTime& now) {
-  now = host_date_time();
-}
-int Backend::write_clock(const DateTime& when) {
-  return set_host_date_time(when);
-}
 
 DateTime host_date_time() {
   timespec now{};

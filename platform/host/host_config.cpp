@@ -145,6 +145,17 @@ struct Parser {
     drive.removable = removable;
   }
 
+  // ",A4" or ",LETTER" after a PDF: or PRINT: mapping chooses the paper.
+  static bool take_paper(std::string_view& value, bool& a4) {
+    const std::size_t comma = value.rfind(',');
+    if (comma == std::string_view::npos) return true;
+    const std::string_view paper = trim(value.substr(comma + 1));
+    if (!iequals(paper, "A4") && !iequals(paper, "LETTER")) return true;
+    a4 = iequals(paper, "A4");
+    value = trim(value.substr(0, comma));
+    return !value.empty();
+  }
+
   void printer(int index, const std::string& key, std::string_view value) {
     PrinterMapping mapping;
     std::string_view rest = value;
@@ -158,6 +169,13 @@ struct Parser {
       mapping.target = std::string(rest);
     } else if (rest = value; take_prefix(rest, "CUPS:") && !rest.empty()) {
       mapping.kind = PrinterKind::kCups;
+      mapping.target = std::string(rest);
+    } else if (rest = value; take_prefix(rest, "PDF:") && take_paper(rest, mapping.a4) && !rest.empty()) {
+      mapping.kind = PrinterKind::kPdfDir;
+      mapping.target = under_package(rest, package_dir);
+      while (mapping.target.size() > 1 && mapping.target.back() == '/') mapping.target.pop_back();
+    } else if (rest = value; take_prefix(rest, "PRINT:") && take_paper(rest, mapping.a4) && !rest.empty()) {
+      mapping.kind = PrinterKind::kPrint;
       mapping.target = std::string(rest);
     } else {
       return bad_value(key, value);

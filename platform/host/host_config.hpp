@@ -19,11 +19,15 @@ struct DriveMapping {
   bool removable = false;   // ready only while a medium is mounted there
 };
 
-enum class PrinterKind { kNone, kFile, kDevice, kCups };
+// FILE: raw bytes appended to a file, DEVICE: raw bytes to a device, CUPS: a
+// raw job to a queue, PDF: each job a PDF file in a folder, PRINT: each job
+// a PDF that a CUPS queue prints (any printer CUPS drives).
+enum class PrinterKind { kNone, kFile, kDevice, kCups, kPdfDir, kPrint };
 
 struct PrinterMapping {
   PrinterKind kind = PrinterKind::kNone;
-  std::string target;  // file path, device path or queue name
+  std::string target;  // file path, device path, queue name or folder
+  bool a4 = false;     // PDF:, PRINT: pages on A4 (",A4"), else Letter
 };
 
 enum class SoundMode { kAuto, kPcm, kConsole, kBell, kOff };

@@ -1,7 +1,12 @@
 // The parallel printer ports as HOST.CNF maps them: FILE: appends the raw
 // bytes to a file, DEVICE: writes them to a device (status by LPGETSTATUS),
 // CUPS: gathers one raw job per channel and submits it when the channel is
-// closed, NONE: no printer. Nothing is translated on the way.
+// closed, PDF: turns each such job into a PDF file in a folder, PRINT: hands
+// that PDF to a CUPS queue as an ordinary job, NONE: no printer. The raw
+// kinds pass the bytes on untranslated; the PDF kinds read them as the
+// printer would (printing/page_model.hpp).
+#include "platform/host/printer_ports.hpp"
+
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -13,12 +18,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
 
+#include "fileservices/file_services.hpp"
+#include "platform/host/host_clock.hpp"
 #include "platform/host/host_config.hpp"
-#include "platform/printer.hpp"
+#include "printing/pdf_printout.hpp"
 
 extern char** environ;
 
@@ -33,15 +41,15 @@ constexpr long kCupsStatusCacheMs = 2'000;
 struct PortState {
   PrinterKind kind = PrinterKind::kNone;
   std::string target;
-  int device_fd = -1;    // DEVICE: open while a job runs
-  std::string cups_job;  // CUPS: the bytes of the job so far
-  bool cups_job_open = false;
+  bool a4 = false;
+  int device_fd = -1;  // DEVICE: open while a job runs
+  std::string job;     // CUPS, PDF, PRINT: the bytes of the job so far
+  bool job_open = false;
   long cups_checked_ms = -1;
   bool cups_ready = false;
 };
 
 std::array<PortState, kPortCount> g_ports;
-PrinterHook* g_hook = nullptr;
 
 int end_job(PortState& port);
 
@@ -59,10 +67,6 @@ long monotonic_ms() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-bool valid_printer(int n) {
-  return n >= 1 && n <= kPortCount;
 }
 
 int status_from_write_errno(int error_number) {
@@ -162,24 +166,90 @@ bool cups_queue_ready(PortState& port) {
   return port.cups_ready;
 }
 
-int cups_submit(PortState& port) {
+// Hands a job to CUPS through lp on its standard input: raw bytes for the
+// printer as they are, or a PDF that CUPS prints on whatever printer it drives.
+int cups_submit(const std::string& queue_name, std::string_view job_bytes, bool raw_job) {
   const int job = memfd_create("printjob", MFD_CLOEXEC);
   if (job < 0) return kPrinterGeneralFailure;
   int status = kPrinterOk;
-  if (!write_all(job, port.cups_job, kDeviceWriteTimeoutMs, status)) {
+  if (!write_all(job, job_bytes, kDeviceWriteTimeoutMs, status)) {
     ::close(job);
     return status;
   }
   lseek(job, 0, SEEK_SET);
-  std::string queue = port.target;
+  std::string queue = queue_name;
   char program[] = "lp";
   char dest[] = "-d";
   char option[] = "-o";
   char raw[] = "raw";
-  char* argv[] = {program, dest, queue.data(), option, raw, nullptr};
-  const int code = run_quietly(program, argv, job, -1);
+  char* raw_argv[] = {program, dest, queue.data(), option, raw, nullptr};
+  char* pdf_argv[] = {program, dest, queue.data(), nullptr};
+  const int code = run_quietly(program, raw_job ? raw_argv : pdf_argv, job, -1);
   ::close(job);
   return code == 0 ? kPrinterOk : kPrinterNotReady;
+}
+
+// --- PDF ------------------------------------------------------------------------
+
+bool folder_ready(const std::string& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string two_digits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+// LPT1-20261231-140233.pdf, then LPT1-20261231-140233_002.pdf and on for
+// jobs of the same second ('_' sorts after '.', the number is padded), so the
+// files sort by time and a job never takes the name of another.
+std::string unused_pdf_name(const std::string& dir, int printer_number) {
+  const DateTime now = host_date_time();
+  const std::string stem = dir + "/LPT" + std::to_string(printer_number) + "-" + std::to_string(now.year) +
+                           two_digits(now.month) + two_digits(now.day) + "-" + two_digits(now.hour) +
+                           two_digits(now.minute) + two_digits(now.second);
+  constexpr int kMostJobsASecond = 999;
+  for (int n = 1; n <= kMostJobsASecond; ++n) {
+    std::string suffix;
+    if (n > 1) {
+      suffix = std::to_string(n);
+      suffix = "_" + std::string(3 - std::min<std::size_t>(3, suffix.size()), '0') + suffix;
+    }
+    const std::string name = stem + suffix + ".pdf";
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return "";
+}
+
+// Written as every file of the programs is: a temporary beside it, synced, renamed.
+int save_pdf(const std::string& path, const std::string& pdf) {
+  int handle = 0;
+  int status = 0;
+  files::replace_open_path(path, handle, status);
+  if (status != 0) return kPrinterNotReady;
+  std::int64_t done = 0;
+  files::FILE_WRITE_BLOCK(handle, pdf.data(), static_cast<std::int64_t>(pdf.size()), done, status);
+  if (status != 0 || done != static_cast<std::int64_t>(pdf.size())) {
+    files::replace_abandon(handle);
+    return status == 0 ? kPrinterOutOfPaper : kPrinterWriteFault;
+  }
+  files::replace_commit(handle, status);
+  return status == 0 ? kPrinterOk : kPrinterWriteFault;
+}
+
+// A job as PDF: into the folder (PDF:) or to the queue (PRINT:). A job that
+// prints no page (a laser start-up string alone) leaves nothing.
+int finish_pdf_job(const PortState& port, int printer_number) {
+  const printing::PdfResult pdf =
+      printing::printout_to_pdf(port.job, port.a4 ? printing::Paper::kA4 : printing::Paper::kLetter);
+  if (!pdf.ok) return kPrinterGeneralFailure;
+  if (pdf.pages == 0) return kPrinterOk;
+  if (port.kind == PrinterKind::kPrint) return cups_submit(port.target, pdf.pdf, false);
+  if (!folder_ready(port.target)) return kPrinterNotReady;
+  const std::string name = unused_pdf_name(port.target, printer_number);
+  if (name.empty()) return kPrinterGeneralFailure;
+  return save_pdf(name, pdf.pdf);
 }
 
 // --- ports ----------------------------------------------------------------------
@@ -190,10 +260,14 @@ int end_job(PortState& port) {
     ::close(port.device_fd);
     port.device_fd = -1;
   }
-  if (port.cups_job_open) {
-    if (!port.cups_job.empty()) status = cups_submit(port);
-    port.cups_job.clear();
-    port.cups_job_open = false;
+  if (port.job_open) {
+    if (!port.job.empty()) {
+      const int number = static_cast<int>(&port - g_ports.data()) + 1;
+      status = port.kind == PrinterKind::kCups ? cups_submit(port.target, port.job, true)
+                                               : finish_pdf_job(port, number);
+    }
+    port.job.clear();
+    port.job_open = false;
   }
   return status;
 }
@@ -202,11 +276,12 @@ int end_job(PortState& port) {
 PortState& port_for(int n) {
   PortState& port = g_ports[static_cast<std::size_t>(n - 1)];
   const PrinterMapping& mapping = host_config().printers[static_cast<std::size_t>(n - 1)];
-  if (mapping.kind != port.kind || mapping.target != port.target) {
+  if (mapping.kind != port.kind || mapping.target != port.target || mapping.a4 != port.a4) {
     end_job(port);
     port = PortState{};
     port.kind = mapping.kind;
     port.target = mapping.target;
+    port.a4 = mapping.a4;
   }
   return port;
 }
@@ -221,8 +296,7 @@ bool file_ready(const std::string& path) {
   // Not there yet: ready when it could be created.
   const std::size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+  return folder_ready(dir);
 }
 
 bool device_ready(PortState& port) {
@@ -244,88 +318,80 @@ bool device_ready(PortState& port) {
   return ready;
 }
 
+class HostPrinterPorts final : public PrinterPorts {
+ public:
+  bool ready(int printer_number) override {
+    PortState& port = port_for(printer_number);
+    switch (port.kind) {
+      case PrinterKind::kNone:
+        return false;
+      case PrinterKind::kFile:
+        return file_ready(port.target);
+      case PrinterKind::kDevice:
+        return device_ready(port);
+      case PrinterKind::kCups:
+      case PrinterKind::kPrint:
+        return cups_queue_ready(port);
+      case PrinterKind::kPdfDir:
+        return folder_ready(port.target);
+    }
+    return false;
+  }
+
+  int count() override {
+    int count = 0;
+    for (const PrinterMapping& mapping : host_config().printers) {
+      if (mapping.kind != PrinterKind::kNone) ++count;
+    }
+    return count;
+  }
+
+  int write(int printer_number, std::string_view bytes) override {
+    PortState& port = port_for(printer_number);
+    int status = kPrinterOk;
+    switch (port.kind) {
+      case PrinterKind::kNone:
+        return kPrinterNotReady;
+      case PrinterKind::kFile: {
+        const int fd =
+            ::open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd < 0) return status_from_write_errno(errno);
+        write_all(fd, bytes, kDeviceWriteTimeoutMs, status);
+        ::close(fd);
+        return status;
+      }
+      case PrinterKind::kDevice:
+        if (port.device_fd < 0) {
+          port.device_fd = ::open(port.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+          if (port.device_fd < 0) return status_from_write_errno(errno);
+        }
+        if (!write_all(port.device_fd, bytes, kDeviceWriteTimeoutMs, status)) {
+          ::close(port.device_fd);
+          port.device_fd = -1;
+        }
+        return status;
+      case PrinterKind::kCups:
+      case PrinterKind::kPdfDir:
+      case PrinterKind::kPrint:
+        port.job.append(bytes);
+        port.job_open = true;
+        return kPrinterOk;
+    }
+    return kPrinterGeneralFailure;
+  }
+
+  int close(int printer_number) override { return end_job(port_for(printer_number)); }
+
+  void close_all() override {
+    for (PortState& port : g_ports) end_job(port);
+  }
+};
+
 }  // namespace
 
-void set_printer_hook(PrinterHook* hook) {
-  g_hook = hook;
-}
-
-void PRINTER_READY(int printer_number, int& ready) {
-  ready = 0;
-  if (!valid_printer(printer_number)) return;
-  if (g_hook != nullptr) {
-    if (const auto answer = g_hook->on_ready(printer_number)) {
-      ready = *answer ? -1 : 0;
-      return;
-    }
-  }
-  PortState& port = port_for(printer_number);
-  bool is_ready = false;
-  switch (port.kind) {
-    case PrinterKind::kNone:
-      break;
-    case PrinterKind::kFile:
-      is_ready = file_ready(port.target);
-      break;
-    case PrinterKind::kDevice:
-      is_ready = device_ready(port);
-      break;
-    case PrinterKind::kCups:
-      is_ready = cups_queue_ready(port);
-      break;
-  }
-  ready = is_ready ? -1 : 0;
-}
-
-int printer_port_count() {
-  int count = 0;
-  for (const PrinterMapping& mapping : host_config().printers) {
-    if (mapping.kind != PrinterKind::kNone) ++count;
-  }
-  return count;
-}
-
-int printer_write(int printer_number, std::string_view bytes) {
-  if (!valid_printer(printer_number)) return kPrinterNotReady;
-  if (g_hook != nullptr && g_hook->on_write(printer_number, bytes)) return kPrinterOk;
-  PortState& port = port_for(printer_number);
-  int status = kPrinterOk;
-  switch (port.kind) {
-    case PrinterKind::kNone:
-      return kPrinterNotReady;
-    case PrinterKind::kFile: {
-      const int fd = ::open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-      if (fd < 0) return status_from_write_errno(errno);
-      write_all(fd, bytes, kDeviceWriteTimeoutMs, status);
-      ::close(fd);
-      return status;
-    }
-    case PrinterKind::kDevice:
-      if (port.device_fd < 0) {
-        port.device_fd = ::open(port.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (port.device_fd < 0) return status_from_write_errno(errno);
-      }
-      if (!write_all(port.device_fd, bytes, kDeviceWriteTimeoutMs, status)) {
-        ::close(port.device_fd);
-        port.device_fd = -1;
-      }
-      return status;
-    case PrinterKind::kCups:
-      port.cups_job.append(bytes);
-      port.cups_job_open = true;
-      return kPrinterOk;
-  }
-  return kPrinterGeneralFailure;
-}
-
-int printer_close(int printer_number) {
-  if (!valid_printer(printer_number)) return kPrinterOk;
-  if (g_hook != nullptr) g_hook->on_close(printer_number);
-  return end_job(port_for(printer_number));
-}
-
-void printer_close_all() {
-  for (PortState& port : g_ports) end_job(port);
+PrinterPorts& host_printer_ports() {
+  static HostPrinterPorts ports;
+  return ports;
 }
 
 }  // namespace zam::platform

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/host/host_clock.hpp"
 #include "platform/host/host_config.hpp"
+#include "platform/host/printer_ports.hpp"
 #include "platform/terminal/handover.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/signals.hpp"
@@ -76,6 +78,7 @@ int TerminalBackend::start() {
   speaker_ = platform::make_speaker(config.sound, out_fd_, [this] { write_out("\a"); });
   started_ = true;
   platform::install_backend(this);
+  platform::install_printer_ports(&platform::host_printer_ports());
   return 0;
 }
 
@@ -243,6 +246,14 @@ platform::Key TerminalBackend::wait_key() {
   platform::Key key;
   while (!take_key(key)) pump(-1);
   return key;
+}
+
+void TerminalBackend::read_clock(platform::DateTime& now) {
+  now = platform::host_date_time();
+}
+
+int TerminalBackend::write_clock(const platform::DateTime& when) {
+  return platform::set_host_date_time(when);
 }
 
 void TerminalBackend::flush_keys() {

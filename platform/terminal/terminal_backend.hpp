@@ -95,6 +95,8 @@ class TerminalBackend final : public platform::Backend {
   void play(std::span<const platform::Tone> tones) override;
   int start_program(const std::string& name) override;
   void flush_keys() override;
+  void read_clock(platform::DateTime& now) override;
+  int write_clock(const platform::DateTime& when) override;
 
  private:
   void enter_raw(bool alternate_screen);

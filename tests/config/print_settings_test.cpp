@@ -9,11 +9,15 @@
 
 #include "config/menu_choices.hpp"
 #include "config/screens/screens.hpp"
+#include "fileservices/fault_injection.hpp"
 #include "platform/cp437.hpp"
+#include "platform/printer.hpp"
+#include "printing/page_model.hpp"
 #include "printing/printer_codes.hpp"
 #include "printing/printout.hpp"
 #include "printing/printout_pages.hpp"
 #include "tests/config/package_fixture.hpp"
+#include "tests/support/pdf_read_back.hpp"
 #include "tests/support/run_tool.hpp"
 
 namespace zam::config::testing {
@@ -247,6 +251,19 @@ TEST_F(PrintSettingsTest, ZamLptShowsTheTwoPagesWithTheirGlyphs) {
   EXPECT_NE(run.out.find("SYMBOL.....: $   ($, \u00A3, \u00A5, Etc."), std::string::npos);
 }
 
+// The two pages as PDF, from a dot-matrix and from a laser printer's bytes.
+TEST_F(PrintSettingsTest, AsPdfReadsBackAsPrinted) {
+  for (const char* type : {"LPT1: = DOT MATRIX", "LPT1: = LASER"}) {
+    SCOPED_TRACE(type);
+    SETTING(86) = type;
+    fs::remove("LPT1.PRN");
+    key(platform::keys::kEnter);
+    PRINT_SETTINGS();
+    ASSERT_EQ(printing::read_pages(printed()).size(), 2u);
+    test_support::expect_pdf_is_the_printout(printed(), dir_);
+  }
+}
+
 // Printers that report ready but take nothing: a full device, a print queue
 // that accepts requests but refuses the job.
 class FailingPrinter : public PrintSettingsTest, public ::testing::WithParamInterface<const char*> {};
@@ -254,9 +271,9 @@ class FailingPrinter : public PrintSettingsTest, public ::testing::WithParamInte
 TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
   std::string mapping = GetParam();
   const std::string path = std::getenv("PATH");
-  if (mapping == "CUPS:") {
+  if (mapping == "CUPS:" || mapping == "PRINT:") {
     // Stand-ins for the print queue's commands: the queue accepts requests,
-    // and refuses every job.
+    // and refuses every job (raw, or the PDF of PRINT:).
     write_file("lpstat", "#!/bin/sh\necho \"office accepting requests since today\"\n");
     write_file("lp", "#!/bin/sh\ncat >/dev/null\nexit 1\n");
     fs::permissions("lpstat", fs::perms::owner_all);
@@ -281,7 +298,7 @@ TEST_P(FailingPrinter, TheUserIsToldTheListWasNotPrinted) {
   EXPECT_TRUE(shows(20, "PRINTING CURRENT PROGRAM SETTINGS"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter, ::testing::Values("DEVICE:/dev/full", "CUPS:"));
+INSTANTIATE_TEST_SUITE_P(Printers, FailingPrinter, ::testing::Values("DEVICE:/dev/full", "CUPS:", "PRINT:"));
 
 // Printers that are not ready (a folder that is not there, no printer at all):
 // the not-ready question comes before anything is sent; Y or N asks again,
@@ -310,7 +327,76 @@ TEST_P(NotReadyPrinter, AskedBeforeAnythingIsSent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, NotReadyPrinter,
-                         ::testing::Values("FILE:no-such-folder/LPT1.PRN", "NONE"));
+                         ::testing::Values("FILE:no-such-folder/LPT1.PRN", "NONE", "PDF:no-such-folder"));
+
+// LPT1 as a folder of PDFs: each printout is one PDF there, named by the time
+// of the job, and a second printout never takes the first one's name; PRINT:
+// hands the same PDF to the queue as an ordinary job.
+TEST_F(PrintSettingsTest, EachPrintoutToAPdfFolderIsAFileOfItsOwn) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  for (int n = 0; n < 2; ++n) {
+    key(platform::keys::kEnter);
+    PRINT_SETTINGS();
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_ / "pdf"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.rfind("LPT1-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".pdf") << name;
+    EXPECT_EQ(read_file("pdf/" + name).substr(0, 5), "%PDF-") << name;
+  }
+  EXPECT_EQ(names[0].size(), std::string("LPT1-20261231-140233.pdf").size());
+  EXPECT_NE(read_file("pdf/" + names[0]).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+  EXPECT_FALSE(exists("LPT1.PRN"));
+
+  // ",A4" after the folder: the pages are A4.
+  fs::remove_all(dir_ / "pdf");
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf,A4");
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  for (const auto& entry : fs::directory_iterator(dir_ / "pdf")) {
+    EXPECT_NE(test_support::read_file_bytes(entry.path()).find("/MediaBox [ 0 0 595.276 841.89 ]"),
+              std::string::npos);
+  }
+}
+
+// A PDF that cannot be written whole (the disk fails at its write, its sync or
+// its rename) is reported as not printed, and nothing is left in the folder.
+TEST_F(PrintSettingsTest, APdfThatCannotBeWrittenIsReportedAndLeavesNothing) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  for (const files::faults::Step step :
+       {files::faults::Step::kWrite, files::faults::Step::kSync, files::faults::Step::kRename}) {
+    files::faults::arm({step, 1, files::faults::Action::kFail, EIO});
+    key(platform::keys::kEnter);
+    EXPECT_THROW(PRINT_SETTINGS(), headless::ScriptExhausted);  // stopped while the notice waits
+    files::faults::disarm();
+    EXPECT_TRUE(shows(20, std::string(printing::kNotPrintedMessage)));
+    EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+    platform::printer_close_all();
+  }
+}
+
+TEST_F(PrintSettingsTest, APrintQueueGetsThePdfAsAnOrdinaryJob) {
+  const std::string path = std::getenv("PATH");
+  write_file("lpstat", "#!/bin/sh\necho \"office accepting requests since today\"\n");
+  write_file("lp", "#!/bin/sh\necho \"$@\" > lp-args\ncat > job.pdf\n");
+  fs::permissions("lpstat", fs::perms::owner_all);
+  fs::permissions("lp", fs::perms::owner_all);
+  setenv("PATH", (dir_.string() + ":" + path).c_str(), 1);
+  map_lpt1("PRINT:office");
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(read_file("lp-args"), "-d office\n");
+  EXPECT_EQ(read_file("job.pdf").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(shows(20, std::string(printing::kNotPrintedMessage)));
+}
 
 TEST_F(PrintSettingsTest, ADotMatrixPrinterThatIsOffIsWaitedFor) {
   pc().set_printer_ready(1, false);

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "platform/host/host_config.hpp"
+#include "printing/page_model.hpp"
 #include "printing/printout.hpp"
 #include "tax_screens_fixture.hpp"
 #include "taxes/tax_list.hpp"
 #include "taxes/tax_table.hpp"
+#include "tests/support/pdf_read_back.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace zam::config::testing {
 namespace {
@@ -95,6 +98,26 @@ TEST_F(SecondaryTaxPrintout, BothPagesByteForByte) {
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(taxes::tax_list_line(1).size(), 129u);
   EXPECT_EQ(pc().printer_closes(1), 1);
+}
+
+// The list as PDF, on a dot-matrix and on a laser printer: two pages (the
+// blank sheet ejected at the end is left out), every 129-column condensed
+// line inside the sheet, the text as printed.
+TEST_F(SecondaryTaxPrintout, AsPdfReadsBackAsPrinted) {
+  for (int code = 1; code <= 96; ++code)
+    taxes::set_tax_set_name(tax_set(code), "SET " + std::to_string(code));
+  tax_set(96).rate = {625, 600, 60000, 1, 10000, 625, 600, 60000, 1, 10000, 625, -1234567};
+  for (const char* type : {"LPT1: = DOT MATRIX", "LPT1: = LASER"}) {
+    SCOPED_TRACE(type);
+    SETTING(86) = type;
+    pc().clear_printer_bytes();
+    run(SECONDARY_TAX_EDITOR,
+        Keys{keys::kEnter, keys::key_for_char('p'), keys::kEnter, keys::key_for_char('q')});
+    ASSERT_EQ(printing::read_pages(printed()).size(), 2u);
+    const auto scratch = test_support::make_temp_dir("tax-list-pdf");
+    test_support::expect_pdf_is_the_printout(printed(), scratch);
+    test_support::remove_temp_dir(scratch);
+  }
 }
 
 TEST_F(SecondaryTaxPrintout, EscBetweenLinesStopsAtOnce) {

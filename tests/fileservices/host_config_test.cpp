@@ -72,6 +72,24 @@ TEST(HostConfigParse, Cases) {
          EXPECT_EQ(c.printers[2].kind, PrinterKind::kCups);
          EXPECT_EQ(c.printers[2].target, "office_laser");
        }},
+      {"a folder of PDFs and a print queue", "LPT2 = pdf: out/pdfs/\nLPT3 = PRINT:office\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.printers[1].kind, PrinterKind::kPdfDir);
+         EXPECT_EQ(c.printers[1].target, "/pkg/out/pdfs");
+         EXPECT_EQ(c.printers[2].kind, PrinterKind::kPrint);
+         EXPECT_EQ(c.printers[2].target, "office");
+         EXPECT_FALSE(c.printers[1].a4);
+       }},
+      {"PDF on A4 paper, a comma in a folder name",
+       "LPT1 = PDF:/srv/pdf , a4\nLPT2 = PDF:/srv/a,b\nLPT3 = PRINT:office,Letter\n",
+       [](const HostConfig& c) {
+         EXPECT_EQ(c.printers[0].target, "/srv/pdf");
+         EXPECT_TRUE(c.printers[0].a4);
+         EXPECT_EQ(c.printers[1].target, "/srv/a,b");
+         EXPECT_FALSE(c.printers[1].a4);
+         EXPECT_EQ(c.printers[2].target, "office");
+         EXPECT_FALSE(c.printers[2].a4);
+       }},
       {"LPT1 switched off, absolute file", "LPT1 = NONE\nLPT2 = FILE:/tmp/lpt2\n",
        [](const HostConfig& c) {
          EXPECT_EQ(c.printers[0].kind, PrinterKind::kNone);

@@ -2,13 +2,17 @@
 // the code page's characters as their glyphs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "inventory/inventory_list.hpp"
 #include "inventory/inventory_print.hpp"
 #include "inventory_data_fixture.hpp"
+#include "platform/host/host_config.hpp"
+#include "printing/page_model.hpp"
 #include "printing/printer_codes.hpp"
 #include "printing/printout_pages.hpp"
+#include "tests/support/pdf_read_back.hpp"
 #include "tests/support/run_tool.hpp"
 
 namespace zam::inventory {
@@ -48,6 +52,35 @@ TEST_F(InventoryDataTest, ZamLptShowsTheListPageByPage) {
     EXPECT_EQ(out.find('\x1B'), std::string::npos);
     EXPECT_EQ(out.find('\x0C'), std::string::npos);
   }
+}
+
+// The whole list of 735 items as PDF, from a laser printer's bytes (start-up
+// string, margins and ejects): every page read back as printed.
+TEST_F(InventoryDataTest, AFullListAsPdfReadsBackAsPrinted) {
+  for (const char* type : {"LPT1: = LASER"}) {
+    SCOPED_TRACE(type);
+    std::filesystem::remove(dir_ / "LPT1.PRN");
+    printing::reset_printer_codes();
+    printing::SET_PRINTER_CODES(type);
+    for (int n = 1; n <= 735; ++n) describe(n, "ITEM \x9C" + std::to_string(n) + " \x82T\xC9");
+    ASSERT_EQ(PRINT_INVENTORY(), 0);
+    const std::string printed = read_file("LPT1.PRN");
+    EXPECT_EQ(printing::read_pages(printed).size(), 14u);  // 55 items, then 56 a page
+    test_support::expect_pdf_is_the_printout(printed, dir_);
+  }
+}
+
+// A print queue that refuses the job: the list is reported as not printed.
+TEST_F(InventoryDataTest, ARefusedPrintJobIsReported) {
+  write_file("lp", "#!/bin/sh\ncat >/dev/null\nexit 1\n");
+  std::filesystem::permissions(dir_ / "lp", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (dir_.string() + ":" + path).c_str(), 1);
+  platform::set_host_config(platform::parse_host_config("LPT1 = PRINT:office\n", dir_.string()));
+  describe(1, "ITEM");
+  const int status = PRINT_INVENTORY();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_NE(status, 0);
 }
 
 }  // namespace

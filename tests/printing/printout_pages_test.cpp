@@ -87,6 +87,15 @@ const Case kCases[] = {
     {"PclCombinedParametersAndData", "\x1B*b3W\x01\x0C\x02x\x1B&l1o2A", "<P1>[ESC *b3W]x[ESC &l1o2A]\n"},
     {"EpsonParametersAndBitImages", raw("\x1BW\x01w\x1BK\x02\x00\x0C\x0Cz\x1B@"),
      "<P1>[ESC W 0x01]w[ESC K bit image]z[ESC @]\n"},
+    // ESC * m n1 n2: the count is n1 + 256 n2, the two bytes after the mode.
+    {"EpsonModeBitImageCountsTheRightBytes",
+     raw("\x1B*\x00\x03\x00"
+         "abcX"),
+     "<P1>[ESC * bit image]X\n"},
+    {"ARunOfBlankSheetsIsOneLine",
+     "a\x0C\x0C\x0C\x0C"
+     "b\x0C\x0C\x0C",
+     "<P1>a\n[3 empty pages]\n<P5>b\n[2 empty pages]\n"},
     {"OtherControlsInHex",
      raw("a\x1C\x00\x7F"
          "b"),
@@ -105,6 +114,33 @@ TEST(PrintoutPages, PlainLeavesTheCodesOut) {
                   "B\x1B&l6DC\x1B(s10H",
                   false),
             page(1) + "\nABC\n");
+}
+
+TEST(PrintoutPages, AMillionBlankSheetsAreOneLine) {
+  EXPECT_EQ(PrintoutPages::empty_pages_line(1'000'000), "[1,000,000 empty pages]\n");
+  PrintoutPages pages;
+  pages.feed("x");
+  pages.feed(std::string(1'000'000, '\x0C'));
+  pages.feed("y");
+  pages.finish();
+  EXPECT_EQ(pages.take_output(),
+            page(1) + "x\n" + "[999,999 empty pages]\n" + PrintoutPages::page_heading(1'000'001) + "y\n");
+}
+
+TEST(PrintoutPages, AStreamOfControlCodesIsShownAsItComes) {
+  // Named codes are held back no longer than text is, so memory stays bounded.
+  PrintoutPages pages;
+  std::size_t shown = 0;
+  for (int i = 0; i < 64; ++i) {
+    pages.feed(std::string(16 * 1024, '\x1B'));
+    const std::string out = pages.take_output();
+    shown += out.size();
+    if (i > 8) {
+      EXPECT_GT(out.size(), 0u) << "after " << (i + 1) * 16 << " KB";
+    }
+  }
+  pages.finish();
+  EXPECT_GT(shown, 1'000'000u);
 }
 
 TEST(PrintoutPages, ALongPageWithoutEjectIsShownAsItComes) {
