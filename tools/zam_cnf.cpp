@@ -1,0 +1,254 @@
+// zam-cnf: the settings of a package from the shell. Every setting can be
+// listed, read, described, set and reset by its name or number, and the 96
+// secondary tax sets read and set, with the rules of the screen that edits
+// each; a change goes to ZAM.CNF and DYN.CNF (and MORETAX.DAT) together,
+// under the package lock. What the verbs do lives in config/.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/setting_catalogue.hpp"
+#include "config/settings.hpp"
+#include "config/settings_access.hpp"
+#include "fileservices/package_lock.hpp"
+#include "platform/cp437.hpp"
+#include "taxes/tax_table.hpp"
+#include "tools/cli/cli.hpp"
+
+namespace {
+
+namespace config = zam::config;
+namespace files = zam::files;
+namespace cli = zam::cli;
+
+// Exit status, one meaning each (as git config has them).
+enum Exit : int {
+  kExitDone = 0,
+  kExitNoSuchSetting = 1,
+  kExitUsage = cli::kExitUsage,
+  kExitCannotRead = 3,
+  kExitCannotWrite = 4,
+  kExitRefused = 5,
+  kExitInUse = 6,
+};
+
+constexpr const char* kHelp =
+    "usage: zam-cnf [-C DIR] COMMAND\n"
+    "The settings of the ZAM II package in DIR (default: the current directory),\n"
+    "as CNFZAM10 shows them next, read and changed from the shell.\n"
+    "\n"
+    "Commands:\n"
+    "  list                        every setting as NAME=VALUE, in number order\n"
+    "  get NAME|NUMBER [--reveal]  the value alone (DYN_PASSWORD only with --reveal)\n"
+    "  set NAME|NUMBER VALUE       a new value, with the rules of its screen\n"
+    "  reset NAME|NUMBER           back to the built-in default\n"
+    "  describe NAME|NUMBER        number, name, default, meaning, values, menu choice\n"
+    "  tax list                    the 96 secondary tax sets: CODE, NAME, 12 rates\n"
+    "  tax get CODE                one tax set: NAME and its 12 rates\n"
+    "  tax set CODE NAME RATE...   a tax set's name and its 12 rates\n"
+    "\n"
+    "A change is written to ZAM.CNF and DYN.CNF (and MORETAX.DAT for taxes)\n"
+    "together, both or neither, while the package is locked.\n"
+    "\n"
+    "Exit status: 0 done, 1 no such setting, 2 wrong usage, 3 a file that cannot\n"
+    "be read, 4 a file that cannot be written, 5 a value refused, 6 the package\n"
+    "in use.\n"
+    "\n"
+    "  -C DIR       the package directory\n"
+    "  -h, --help   this text\n"
+    "  -V, --version\n";
+
+const cli::Tool& tool();
+
+bool print_line(const std::string& line) {
+  const std::string out = line + "\n";
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+}
+
+int finished_output() {
+  return std::fflush(stdout) == 0 ? kExitDone : kExitCannotWrite;
+}
+
+// Reasons are kept in code page 437 by the library; the terminal wants UTF-8.
+void refuse(std::string_view subject, std::string_view reason) {
+  cli::error(tool(), subject, zam::platform::cp437_to_utf8(reason));
+}
+
+int load(bool report = true) {
+  const config::FilesOutcome loaded = config::load_current_settings();
+  if (loaded.ok()) return kExitDone;
+  if (report) cli::error(tool(), loaded.file, "cannot be read (" + std::to_string(loaded.status) + ")");
+  return kExitCannotRead;
+}
+
+const config::SettingEntry* entry_of(const std::string& name) {
+  const config::SettingEntry* entry = config::find_setting_entry(name);
+  if (entry == nullptr) cli::error(tool(), name, "no such setting");
+  return entry;
+}
+
+// Holds the package for a change; the lock is given up when it goes.
+class PackageHold {
+ public:
+  PackageHold() {
+    const files::LockAttempt attempt = files::take_package_lock(".", tool().name);
+    status_ = attempt.outcome == files::LockOutcome::kTaken   ? kExitDone
+              : attempt.outcome == files::LockOutcome::kInUse ? kExitInUse
+                                                              : kExitCannotWrite;
+    if (status_ != kExitDone) cli::error(tool(), "", attempt.message);
+  }
+  ~PackageHold() {
+    if (status_ == kExitDone) files::release_package_lock();
+  }
+  PackageHold(const PackageHold&) = delete;
+  PackageHold& operator=(const PackageHold&) = delete;
+  int status() const { return status_; }
+
+ private:
+  int status_ = kExitDone;
+};
+
+int write(bool with_taxes) {
+  const config::FilesOutcome written = config::write_settings_files(with_taxes);
+  if (written.ok()) return kExitDone;
+  cli::error(tool(), written.file,
+             "cannot be written (" + std::to_string(written.status) + "); no file was changed");
+  return kExitCannotWrite;
+}
+
+int list(const cli::Invocation&) {
+  if (const int status = load(); status != kExitDone) return status;
+  for (const config::SettingEntry& entry : config::setting_catalogue()) {
+    if (!print_line(std::string(entry.name) + "=" + config::shown_value(entry.number, false))) break;
+  }
+  return finished_output();
+}
+
+int get(const cli::Invocation& call) {
+  const config::SettingEntry* entry = entry_of(call.args[0]);
+  if (entry == nullptr) return kExitNoSuchSetting;
+  if (const int status = load(); status != kExitDone) return status;
+  print_line(config::shown_value(entry->number, call.has("--reveal")));
+  return finished_output();
+}
+
+int set(const cli::Invocation& call) {
+  const config::SettingEntry* entry = entry_of(call.args[0]);
+  if (entry == nullptr) return kExitNoSuchSetting;
+  std::string value;
+  std::string reason;
+  if (!config::typed_value(call.args[1], value, reason)) {
+    refuse(entry->name, reason);
+    return kExitRefused;
+  }
+  const PackageHold hold;
+  if (hold.status() != kExitDone) return hold.status();
+  if (const int status = load(); status != kExitDone) return status;
+  const config::SettingChange change = config::change_setting(entry->number, value);
+  if (!change.stored) {
+    refuse(entry->name, change.reason);
+    return kExitRefused;
+  }
+  if (const int status = write(change.taxes_changed); status != kExitDone) return status;
+  // A value the rule corrected is told, so that a script sees what was kept.
+  if (entry->number != config::DYN_PASSWORD && config::SETTING(entry->number) != value) {
+    cli::error(tool(), entry->name, "stored as '" + config::shown_value(entry->number, false) + "'");
+  }
+  return kExitDone;
+}
+
+int reset(const cli::Invocation& call) {
+  const config::SettingEntry* entry = entry_of(call.args[0]);
+  if (entry == nullptr) return kExitNoSuchSetting;
+  const PackageHold hold;
+  if (hold.status() != kExitDone) return hold.status();
+  if (const int status = load(); status != kExitDone) return status;
+  config::SETTING(entry->number) = std::string(entry->default_value);
+  return write(false);
+}
+
+int describe(const cli::Invocation& call) {
+  const config::SettingEntry* entry = entry_of(call.args[0]);
+  if (entry == nullptr) return kExitNoSuchSetting;
+  using zam::platform::cp437_to_utf8;
+  const bool secret = entry->number == config::DYN_PASSWORD;
+  print_line("number: " + std::to_string(entry->number));
+  print_line("name: " + std::string(entry->name));
+  print_line("default: " +
+             (secret ? std::string(config::kHiddenValue) : cp437_to_utf8(entry->default_value)));
+  print_line("meaning: " + std::string(entry->meaning));
+  print_line("allowed: " + cp437_to_utf8(entry->rule->allowed));
+  print_line("edited in: " + std::string(entry->edited_in));
+  return finished_output();
+}
+
+// A tax code 1..96; 0 (with a message) for anything else.
+int tax_code(const std::string& text) {
+  for (int code = 1; code <= zam::taxes::kTaxSetCount; ++code) {
+    if (text == std::to_string(code)) return code;
+  }
+  cli::error(tool(), text, "no such tax set (1 to 96)");
+  return 0;
+}
+
+int tax_list(const cli::Invocation&) {
+  if (const int status = load(); status != kExitDone) return status;
+  for (int code = 1; code <= zam::taxes::kTaxSetCount; ++code) {
+    if (!print_line(std::to_string(code) + "\t" + config::tax_set_line(code))) break;
+  }
+  return finished_output();
+}
+
+int tax_get(const cli::Invocation& call) {
+  const int code = tax_code(call.args[0]);
+  if (code == 0) return kExitNoSuchSetting;
+  if (const int status = load(); status != kExitDone) return status;
+  print_line(config::tax_set_line(code));
+  return finished_output();
+}
+
+int tax_set(const cli::Invocation& call) {
+  const int code = tax_code(call.args[0]);
+  if (code == 0) return kExitNoSuchSetting;
+  const std::string subject = "tax set " + call.args[0];
+  std::string name;
+  std::string reason;
+  std::vector<std::string> rates(call.args.size() - 2);
+  bool typed = config::typed_value(call.args[1], name, reason);
+  for (std::size_t k = 0; typed && k < rates.size(); ++k)
+    typed = config::typed_value(call.args[k + 2], rates[k], reason);
+  if (!typed) {
+    refuse(subject, reason);
+    return kExitRefused;
+  }
+  const PackageHold hold;
+  if (hold.status() != kExitDone) return hold.status();
+  if (const int status = load(); status != kExitDone) return status;
+  if (!config::change_tax_set(code, name, rates, reason)) {
+    refuse(subject, reason);
+    return kExitRefused;
+  }
+  return write(true);
+}
+
+constexpr cli::Option kGetOptions[] = {{"--reveal", false}};
+constexpr std::size_t kTaxSetArgs = 2 + zam::taxes::kRateCount;
+
+constexpr cli::Verb kVerbs[] = {
+    {"list", 0, 0, {}, list},         {"get", 1, 1, kGetOptions, get},
+    {"set", 2, 2, {}, set},           {"reset", 1, 1, {}, reset},
+    {"describe", 1, 1, {}, describe}, {"tax list", 0, 0, {}, tax_list},
+    {"tax get", 1, 1, {}, tax_get},   {"tax set", kTaxSetArgs, kTaxSetArgs, {}, tax_set},
+};
+
+constexpr cli::Tool kTool = {"zam-cnf", kHelp, kVerbs, true, kExitCannotRead};
+
+const cli::Tool& tool() {
+  return kTool;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return cli::run_tool(kTool, argc, argv);
+}
