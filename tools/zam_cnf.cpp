@@ -10,6 +10,7 @@
 #include "config/setting_catalogue.hpp"
 #include "config/settings.hpp"
 #include "config/settings_access.hpp"
+#include "fileservices/package_files.hpp"
 #include "fileservices/package_lock.hpp"
 #include "platform/cp437.hpp"
 #include "taxes/tax_table.hpp"
@@ -95,7 +96,12 @@ class PackageHold {
     status_ = attempt.outcome == files::LockOutcome::kTaken   ? kExitDone
               : attempt.outcome == files::LockOutcome::kInUse ? kExitInUse
                                                               : kExitCannotWrite;
-    if (status_ != kExitDone) cli::error(tool(), "", attempt.message);
+    if (status_ != kExitDone) {
+      cli::error(tool(), "", attempt.message);
+      return;
+    }
+    // A change killed between its renames is finished first, as every start does.
+    files::tidy_package_files();
   }
   ~PackageHold() {
     if (status_ == kExitDone) files::release_package_lock();
