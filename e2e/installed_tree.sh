@@ -12,11 +12,11 @@ root=$E2E_PKG
 trap 'rm -rf "$prefix"; E2E_PKG=$root; e2e_cleanup' EXIT
 cmake --install "$ZAM_BIN/.." --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
 for f in bin/cnfzam10 bin/zamtwo bin/zam-lzw bin/zam-lpt bin/zam-termcheck bin/zam-setup share/zam2/zam-standin \
-  share/man/man1/zam-setup.1; do
+  share/man/man1/zam-setup.1 bin/zam-cnf share/man/man1/zam-cnf.1; do
   [ -e "$prefix/$f" ] || e2e_fail "$f is not installed"
 done
 
-for tool in zam-lzw zam-lpt zam-termcheck zam-setup; do
+for tool in zam-lzw zam-lpt zam-termcheck zam-setup zam-cnf; do
   "$prefix/bin/$tool" --help >/dev/null 2>&1 || e2e_fail "$tool --help failed"
 done
 
