@@ -30,6 +30,9 @@ struct SettingEntry {
   std::string_view meaning;
   std::string_view edited_in;  // the main menu choice (and key) that edits it
   const SettingRule* rule = nullptr;
+  // The name on its line of the settings printout (choice 17), before the
+  // dots; empty for a setting not printed there as a labelled line.
+  std::string_view printout_label;
 };
 
 // Entries 1..108 in number order (entry n at index n - 1).
@@ -38,6 +41,9 @@ std::span<const SettingEntry> setting_catalogue();
 // The entry of a name ("PAGE_LENGTH", letter case ignored) or a number
 // ("67"); nullptr when there is no such setting.
 const SettingEntry* find_setting_entry(std::string_view name_or_number);
+
+// The printout's name of setting n (see SettingEntry).
+std::string_view printout_label(int n);
 
 // What storing a value did.
 struct SettingChange {

@@ -13,6 +13,7 @@
 #include "fileservices/package_files.hpp"
 #include "fileservices/package_lock.hpp"
 #include "platform/cp437.hpp"
+#include "platform/text.hpp"
 #include "taxes/tax_table.hpp"
 #include "tools/cli/cli.hpp"
 
@@ -185,6 +186,9 @@ int describe(const cli::Invocation& call) {
   print_line("meaning: " + std::string(entry->meaning));
   print_line("allowed: " + cp437_to_utf8(entry->rule->allowed));
   print_line("edited in: " + std::string(entry->edited_in));
+  if (!entry->printout_label.empty()) {
+    print_line("printed as: " + std::string(zam::text::without_trailing_blanks(entry->printout_label)));
+  }
   return finished_output();
 }
 
