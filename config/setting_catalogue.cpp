@@ -578,4 +578,12 @@ SettingChange change_setting(int n, std::string_view value) {
   return change;
 }
 
+SettingChange reset_setting(int n) {
+  if (n < 1 || n > kSettingCount) return {};
+  const std::string_view value = kCatalogue[static_cast<std::size_t>(n - 1)].default_value;
+  SettingChange change = change_setting(n, value);
+  if (change.stored) SETTING(n) = std::string(value);
+  return change;
+}
+
 }  // namespace zam::config

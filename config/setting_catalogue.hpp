@@ -60,6 +60,11 @@ struct SettingChange {
 // secondary taxes and its copy in the settings).
 SettingChange change_setting(int n, std::string_view value);
 
+// Setting n back to its built-in default, with what its screen changes with
+// it (INVOICE_START_LINE's default is plain paper; a secondary rate's is
+// set 1's too); the value itself is the default exactly, unfilled.
+SettingChange reset_setting(int n);
+
 // Whether text is a value the settings files can carry back unchanged: no
 // line break, no end-of-file mark, no blanks at either end; reason says why not.
 bool file_can_carry(std::string_view text, std::string& reason);

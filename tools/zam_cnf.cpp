@@ -10,6 +10,7 @@
 #include "config/setting_catalogue.hpp"
 #include "config/settings.hpp"
 #include "config/settings_access.hpp"
+#include "fileservices/file_services.hpp"
 #include "fileservices/package_files.hpp"
 #include "fileservices/package_lock.hpp"
 #include "platform/cp437.hpp"
@@ -76,10 +77,34 @@ void refuse(std::string_view subject, std::string_view reason) {
   cli::error(tool(), subject, zam::platform::cp437_to_utf8(reason));
 }
 
-int load(bool report = true) {
+// A file service's status word in words, the number after it for support.
+std::string status_words(int status) {
+  std::string words;
+  switch (status) {
+    case files::kIncomplete:
+      words = "the disk is full";
+      break;
+    case files::kFileNotFound:
+    case files::kPathNotFound:
+      words = "not found";
+      break;
+    case files::kAccessDenied:
+      words = "not a regular file, or not allowed";
+      break;
+    case files::kWriteProtected:
+      words = "write-protected";
+      break;
+    default:
+      words = "error";
+      break;
+  }
+  return words + " (status " + std::to_string(status) + ")";
+}
+
+int load() {
   const config::FilesOutcome loaded = config::load_current_settings();
   if (loaded.ok()) return kExitDone;
-  if (report) cli::error(tool(), loaded.file, "cannot be read (" + std::to_string(loaded.status) + ")");
+  cli::error(tool(), loaded.file, "cannot be read: " + status_words(loaded.status));
   return kExitCannotRead;
 }
 
@@ -119,7 +144,7 @@ int write(bool with_taxes) {
   const config::FilesOutcome written = config::write_settings_files(with_taxes);
   if (written.ok()) return kExitDone;
   cli::error(tool(), written.file,
-             "cannot be written (" + std::to_string(written.status) + "); no file was changed");
+             "cannot be written: " + status_words(written.status) + "; no file was changed");
   return kExitCannotWrite;
 }
 
@@ -170,8 +195,12 @@ int reset(const cli::Invocation& call) {
   const PackageHold hold;
   if (hold.status() != kExitDone) return hold.status();
   if (const int status = load(); status != kExitDone) return status;
-  config::SETTING(entry->number) = std::string(entry->default_value);
-  return write(false);
+  const config::SettingChange change = config::reset_setting(entry->number);
+  if (!change.stored) {  // a default its rule refuses (a tax name equal to the other one)
+    refuse(entry->name, change.reason);
+    return kExitRefused;
+  }
+  return write(change.taxes_changed);
 }
 
 int describe(const cli::Invocation& call) {

@@ -311,20 +311,24 @@ TEST_F(SettingsFromShell, TheCatalogueNamesEverySettingOnceInNumberOrder) {
   EXPECT_EQ(find_setting_entry("067"), nullptr);
 }
 
-// Every default is a value its rule takes, as it is (apart from the blanks
-// the category and term screens fill in).
-TEST_F(SettingsFromShell, EveryDefaultIsAValueItsRuleTakesAsItIs) {
+// Every setting goes back to its default exactly (its rule takes every
+// default), with what its screen changes with it.
+TEST_F(SettingsFromShell, EverySettingResetsToItsDefault) {
   for (const SettingEntry& entry : setting_catalogue()) {
-    if (entry.number >= SECONDARY_RATE_1 && entry.number <= SECONDARY_RATE_12) continue;  // set 1's copy
-    if (entry.number == SECONDARY_SET_NAME) continue;
     assign_default_settings();
-    const SettingChange change = change_setting(entry.number, entry.default_value);
+    SETTING(entry.number) = "7";
+    const SettingChange change = reset_setting(entry.number);
     EXPECT_TRUE(change.stored) << entry.name << ": " << change.reason;
-    // The category and term screens fill their values with blanks.
-    EXPECT_EQ(text::without_trailing_blanks(SETTING(entry.number)),
-              text::without_trailing_blanks(entry.default_value))
+    EXPECT_EQ(SETTING(entry.number), entry.default_value) << entry.name;
+    EXPECT_EQ(change.taxes_changed, entry.number == SECONDARY_SET_NAME || (entry.number >= SECONDARY_RATE_1 &&
+                                                                           entry.number <= SECONDARY_RATE_12))
         << entry.name;
   }
+  assign_default_settings();
+  ASSERT_TRUE(change_setting(INVOICE_START_LINE, "5").stored);
+  EXPECT_EQ(SETTING(USE_LETTERHEADS), "NO ");
+  ASSERT_TRUE(reset_setting(INVOICE_START_LINE).stored);
+  EXPECT_EQ(SETTING(USE_LETTERHEADS), "YES");  // the default first line is plain paper
 }
 
 // Which file CNFZAM10 shows next: DYN.CNF, or ZAM.CNF when it is newer.
