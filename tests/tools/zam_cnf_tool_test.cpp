@@ -2,6 +2,7 @@
 // writes, its exit codes, and that the main program's password is never shown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ TEST_F(ZamCnfTool, ExitCodesSayWhatWentWrong) {
   fs::remove(package_ / "DYN.CNF");
   zam::test_support::write_file_bytes((package_ / "DYN.CNF").string(), "ZAM 1.0\r\n");
   fs::create_directory(package_ / "ZAM.CNF");
+  // Older than DYN.CNF, so that DYN.CNF is what is read.
+  fs::last_write_time(package_ / "ZAM.CNF",
+                      fs::last_write_time(package_ / "DYN.CNF") - std::chrono::seconds(5));
   const ToolRun run = this->run("set PAGE_LENGTH 60");
   EXPECT_EQ(run.exit_code, 4);
   EXPECT_NE(run.err.find("no file was changed"), std::string::npos) << run.err;
