@@ -166,6 +166,13 @@ bool printer_type(int setting, std::string& value, std::string&) {
   return false;
 }
 
+// A key's text, never empty: an empty one is read back as the key's placeholder.
+bool key_text(int, std::string& value, std::string& reason) {
+  if (!value.empty()) return true;
+  reason = "an empty text is read back as the key's placeholder (reset gives it back)";
+  return false;
+}
+
 bool password(int, std::string& value, std::string&) {
   if (value.empty()) value = "0";  // as loading repairs an empty one
   return true;
@@ -269,7 +276,7 @@ constexpr SettingRule kLpt1TypeRule{"LPT1: = DOT MATRIX, LPT1: = LASER or LPT1: 
 constexpr SettingRule kLpt2TypeRule{"LPT2: = DOT MATRIX, LPT2: = LASER or LPT2: = NONE (or the kind alone)",
                                     0, kEveryCharacter, printer_type};
 constexpr SettingRule kPasswordRule{"any text (empty becomes 0)", 0, kEveryCharacter, password};
-constexpr SettingRule kKeyTextRule{"any text of at most 67 characters", 67, kEveryCharacter};
+constexpr SettingRule kKeyTextRule{"any text of 1 to 67 characters", 67, kEveryCharacter, key_text};
 
 // The main menu choices that edit the settings, with the key of a printed
 // output sub-screen. An entry's last column is its name on the settings printout.

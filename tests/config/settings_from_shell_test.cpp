@@ -95,6 +95,11 @@ const std::vector<SetCase>& set_cases() {
        {{98, "Thank you"}},
        "",
        {&KEY_TEXT_SCREEN, "", 13, 12, "Thank you"}},
+      {"EmptyKeyText",
+       "ALT_FKEY_TEXT_1",
+       "",
+       {},
+       "an empty text is read back as the key's placeholder (reset gives it back)"},
       {"LastLine", "INVOICE_LAST_LINE", "Signed: ____", {{31, "Signed: ____"}}},
       // Choices: toggles, cycles, the graphics characters, printer types.
       {"ToggleInSmallLetters",
