@@ -9,6 +9,8 @@
 #include "config/settings.hpp"
 #include "fileservices/file_services.hpp"
 #include "fileservices/file_times.hpp"
+#include "fileservices/package_files.hpp"
+#include "fileservices/package_lock.hpp"
 #include "fileservices/text_file.hpp"
 #include "platform/cp437.hpp"
 #include "taxes/moretax_file.hpp"
@@ -96,6 +98,31 @@ FilesOutcome write_settings_files(bool with_taxes) {
     if (statuses[i] != files::kOk) return {statuses[i], std::string(together[i].name)};
   }
   return {};
+}
+
+PackageChangeReport change_package_settings(std::string_view program,
+                                            const std::function<SettingChange()>& change) {
+  PackageChangeReport report;
+  const files::LockAttempt lock = files::take_package_lock(".", program);
+  if (lock.outcome != files::LockOutcome::kTaken) {
+    report.outcome =
+        lock.outcome == files::LockOutcome::kInUse ? PackageChange::kInUse : PackageChange::kCannotWrite;
+    report.message = lock.message;
+    return report;
+  }
+  files::tidy_package_files();  // as every program's start does first
+  report.files = load_current_settings();
+  if (!report.files.ok()) {
+    report.outcome = PackageChange::kCannotRead;
+  } else if (const SettingChange made = change(); !made.stored) {
+    report.outcome = PackageChange::kRefused;
+    report.message = made.reason;
+  } else {
+    report.files = write_settings_files(made.taxes_changed);
+    if (!report.files.ok()) report.outcome = PackageChange::kCannotWrite;
+  }
+  files::release_package_lock();
+  return report;
 }
 
 std::string shown_value(int n, bool reveal) {

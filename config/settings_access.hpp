@@ -3,6 +3,7 @@
 // carries it at once.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,26 @@ FilesOutcome load_current_settings();
 // Both settings files get the same lines, so whichever is current the same
 // settings come in. The caller holds the package lock.
 FilesOutcome write_settings_files(bool with_taxes);
+
+// One change of the package's settings from outside the programs, whole:
+// the package lock taken for `program` (a package in use is left alone), a
+// change killed between its renames finished, the current settings loaded,
+// `change` made on the tables, and every file it concerns written together.
+enum class PackageChange {
+  kDone,
+  kRefused,      // the change refused the value; message says why
+  kCannotRead,   // message names the file, status its status word
+  kCannotWrite,  // the same; no file was changed
+  kInUse,        // message says who holds the package
+};
+struct PackageChangeReport {
+  PackageChange outcome = PackageChange::kDone;
+  std::string message;
+  FilesOutcome files;
+};
+struct SettingChange;
+PackageChangeReport change_package_settings(std::string_view program,
+                                            const std::function<SettingChange()>& change);
 
 // A setting's value for the shell: code page 437 turned into UTF-8; setting
 // 88 (the main program's password) as "(hidden)" unless revealed.

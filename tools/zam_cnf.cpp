@@ -4,6 +4,7 @@
 // each; a change goes to ZAM.CNF and DYN.CNF (and MORETAX.DAT) together,
 // under the package lock. What the verbs do lives in config/.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,6 @@
 #include "config/settings.hpp"
 #include "config/settings_access.hpp"
 #include "fileservices/file_services.hpp"
-#include "fileservices/package_files.hpp"
-#include "fileservices/package_lock.hpp"
 #include "platform/cp437.hpp"
 #include "platform/text.hpp"
 #include "taxes/tax_table.hpp"
@@ -114,37 +113,30 @@ const config::SettingEntry* entry_of(const std::string& name) {
   return entry;
 }
 
-// Holds the package for a change; the lock is given up when it goes.
-class PackageHold {
- public:
-  PackageHold() {
-    const files::LockAttempt attempt = files::take_package_lock(".", tool().name);
-    status_ = attempt.outcome == files::LockOutcome::kTaken   ? kExitDone
-              : attempt.outcome == files::LockOutcome::kInUse ? kExitInUse
-                                                              : kExitCannotWrite;
-    if (status_ != kExitDone) {
-      cli::error(tool(), "", attempt.message);
-      return;
-    }
-    // A change killed between its renames is finished first, as every start does.
-    files::tidy_package_files();
+// Makes one change of the package's files and reports how it went.
+int change_package(std::string_view subject, const std::function<config::SettingChange()>& change) {
+  const config::PackageChangeReport report = config::change_package_settings(tool().name, change);
+  switch (report.outcome) {
+    case config::PackageChange::kDone:
+      return kExitDone;
+    case config::PackageChange::kRefused:
+      refuse(subject, report.message);
+      return kExitRefused;
+    case config::PackageChange::kInUse:
+      cli::error(tool(), "", report.message);
+      return kExitInUse;
+    case config::PackageChange::kCannotRead:
+      cli::error(tool(), report.files.file, "cannot be read: " + status_words(report.files.status));
+      return kExitCannotRead;
+    case config::PackageChange::kCannotWrite:
+      if (report.files.ok()) {  // the lock file could not be used
+        cli::error(tool(), "", report.message);
+      } else {
+        cli::error(tool(), report.files.file,
+                   "cannot be written: " + status_words(report.files.status) + "; no file was changed");
+      }
+      return kExitCannotWrite;
   }
-  ~PackageHold() {
-    if (status_ == kExitDone) files::release_package_lock();
-  }
-  PackageHold(const PackageHold&) = delete;
-  PackageHold& operator=(const PackageHold&) = delete;
-  int status() const { return status_; }
-
- private:
-  int status_ = kExitDone;
-};
-
-int write(bool with_taxes) {
-  const config::FilesOutcome written = config::write_settings_files(with_taxes);
-  if (written.ok()) return kExitDone;
-  cli::error(tool(), written.file,
-             "cannot be written: " + status_words(written.status) + "; no file was changed");
   return kExitCannotWrite;
 }
 
@@ -173,34 +165,20 @@ int set(const cli::Invocation& call) {
     refuse(entry->name, reason);
     return kExitRefused;
   }
-  const PackageHold hold;
-  if (hold.status() != kExitDone) return hold.status();
-  if (const int status = load(); status != kExitDone) return status;
-  const config::SettingChange change = config::change_setting(entry->number, value);
-  if (!change.stored) {
-    refuse(entry->name, change.reason);
-    return kExitRefused;
-  }
-  if (const int status = write(change.taxes_changed); status != kExitDone) return status;
+  const int n = entry->number;
+  const int status = change_package(entry->name, [n, &value] { return config::change_setting(n, value); });
   // A value the rule corrected is told, so that a script sees what was kept.
-  if (entry->number != config::DYN_PASSWORD && config::SETTING(entry->number) != value) {
-    cli::error(tool(), entry->name, "stored as '" + config::shown_value(entry->number, false) + "'");
+  if (status == kExitDone && n != config::DYN_PASSWORD && config::SETTING(n) != value) {
+    cli::error(tool(), entry->name, "stored as '" + config::shown_value(n, false) + "'");
   }
-  return kExitDone;
+  return status;
 }
 
 int reset(const cli::Invocation& call) {
   const config::SettingEntry* entry = entry_of(call.args[0]);
   if (entry == nullptr) return kExitNoSuchSetting;
-  const PackageHold hold;
-  if (hold.status() != kExitDone) return hold.status();
-  if (const int status = load(); status != kExitDone) return status;
-  const config::SettingChange change = config::reset_setting(entry->number);
-  if (!change.stored) {  // a default its rule refuses (a tax name equal to the other one)
-    refuse(entry->name, change.reason);
-    return kExitRefused;
-  }
-  return write(change.taxes_changed);
+  const int n = entry->number;
+  return change_package(entry->name, [n] { return config::reset_setting(n); });
 }
 
 int describe(const cli::Invocation& call) {
@@ -260,14 +238,12 @@ int tax_set(const cli::Invocation& call) {
     refuse(subject, reason);
     return kExitRefused;
   }
-  const PackageHold hold;
-  if (hold.status() != kExitDone) return hold.status();
-  if (const int status = load(); status != kExitDone) return status;
-  if (!config::change_tax_set(code, name, rates, reason)) {
-    refuse(subject, reason);
-    return kExitRefused;
-  }
-  return write(true);
+  return change_package(subject, [code, &name, &rates] {
+    config::SettingChange change;
+    change.stored = config::change_tax_set(code, name, rates, change.reason);
+    change.taxes_changed = true;
+    return change;
+  });
 }
 
 constexpr cli::Option kGetOptions[] = {{"--reveal", false}};

@@ -414,9 +414,8 @@ TEST_F(SettingsFromShell, AKillAtAnyStepOfAChangeLeavesAllFilesOldOrAllNew) {
     write_file("DYN.CNF", old_cnf);
     fs::remove("MORETAX.DAT");
   };
-  auto change = [] {
-    if (!load_current_settings().ok()) return;
-    if (change_setting(SECONDARY_RATE_1 + 1, ".05").stored) write_settings_files(true);
+  auto change = [] {  // zam-cnf set SECONDARY_RATE_2 .05, whole: lock, load, change, write
+    change_package_settings("zam-cnf", [] { return change_setting(SECONDARY_RATE_1 + 1, ".05"); });
   };
   lay_out_old();
   const int steps = test_support::steps_in_child(Step::kAny, change);
