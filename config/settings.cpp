@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/setting_catalogue.hpp"
 #include "fileservices/file_services.hpp"
 #include "fileservices/text_file.hpp"
 #include "platform/text.hpp"
@@ -20,118 +21,6 @@ constexpr std::string_view kNoTextAssigned = " - No Text Assigned";
 // of megabytes still comes in whole), yet a DYN.CNF that never ends a line
 // (a link to a device such as /dev/zero) cannot make the load endless.
 constexpr std::int64_t kMaxIncomingBytes = std::int64_t{64} << 20;
-
-// The defaults of entries 1 .. 108, in entry order.
-const std::array<std::string_view, kSettingCount> kDefaults = {
-    "Sales Cat 1",
-    "Sales Cat 2",
-    "Sales Cat 3",
-    "Sales Cat 4",  // 1-4
-    "Sales Cat 5",
-    "Sales Cat 6",
-    "Sales Cat 7",
-    "Sales Cat 8",  // 5-8
-    "Misc.",
-    "Discounts",
-    "LABOR CHRGS",  // 9-11
-    "3",
-    "10000",
-    "=",
-    " ",
-    " ",
-    "1",  // 12-17
-    "PAID - CASH",
-    "PAID - CHECK",
-    "PAID - CREDIT CARD",
-    "PREPAID ORDER",  // 18-21
-    "COLLECT ON DELIVERY",
-    "NET CASH - 10 DAYS",
-    "NET CASH - 15 DAYS",  // 22-24
-    "NET CASH - 30 DAYS",
-    "DUE ON RECEIPT",
-    "SPECIAL PRE-ARRANGEMENT",  // 25-27
-    "YES",
-    "0",
-    "1",                                                                                // 28-30
-    "Sales Rep.: ____________________            Customer Rep.: ____________________",  // 31
-    "YOUR COMPANY'S NAME & ADDRESS GOES HERE",                                          // 32
-    "To Insert Your Own Personal Data",                                                 // 33
-    "In These Six Lines Of Text,",                                                      // 34
-    "Use The 'RECONFIGURE' Selection",                                                  // 35
-    "On The Main Menu. Then, After The Next",                                           // 36
-    "Menu Appears, Select 'Page Header Information'.",                                  // 37
-    "WE APPRECIATE YOUR BUSINESS",                                                      // 38
-    "To Insert Your Own Personal Data",                                                 // 39
-    "In These Six Lines Of Text,",                                                      // 40
-    "Use The 'RECONFIGURE' Selection",                                                  // 41
-    "On The Main Menu. Then, After The Next",                                           // 42
-    "Menu Appears, Select 'Page Footer Information'.",                                  // 43
-    "2",                                                                                // 44
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",
-    ".01",  // 45-54
-    ".00",
-    ".00",  // 55-56
-    "SHIPPING",
-    "NO",
-    "NO",
-    "COUNTY TAX",
-    "<Original>",  // 57-61
-    "MM/DD/YY",
-    "12",
-    "$",
-    ".",
-    "NO",
-    "66",  // 62-67
-    "CUSTOMER FILE",
-    "INVOICE FILE",
-    "PRINTER LPT1",
-    "STATE TAX",  // 68-71
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",
-    ".06",  // 72-82
-    "0",
-    "0",
-    "YES",  // 83-85
-    "LPT1: = DOT MATRIX",
-    "LPT2: = NONE",  // 86-87
-    "KQX Gatecode",  // 88
-    "ALT+1 - No Text Assigned",
-    "ALT+2 - No Text Assigned",
-    "ALT+3 - No Text Assigned",  // 89-91
-    "ALT+4 - No Text Assigned",
-    "ALT+5 - No Text Assigned",
-    "ALT+6 - No Text Assigned",  // 92-94
-    "ALT+7 - No Text Assigned",
-    "ALT+8 - No Text Assigned",
-    "ALT+9 - No Text Assigned",  // 95-97
-    "ALT+0 - No Text Assigned",  // 98
-    "ALT+F1 - No Text Assigned",
-    "ALT+F2 - No Text Assigned",
-    "ALT+F3 - No Text Assigned",  // 99-101
-    "ALT+F4 - No Text Assigned",
-    "ALT+F5 - No Text Assigned",
-    "ALT+F6 - No Text Assigned",  // 102-104
-    "ALT+F7 - No Text Assigned",
-    "ALT+F8 - No Text Assigned",
-    "ALT+F9 - No Text Assigned",   // 105-107
-    "ALT+F10 - No Text Assigned",  // 108
-};
 
 // The repairs made after DYN.CNF has been read.
 void repair_incoming_settings() {
@@ -183,7 +72,7 @@ SettingsTable& settings() {
 
 std::string_view default_setting(int n) {
   if (n < 1 || n > kSettingCount) return {};
-  return kDefaults[static_cast<std::size_t>(n - 1)];
+  return setting_catalogue()[static_cast<std::size_t>(n - 1)].default_value;
 }
 
 void assign_default_settings() {

@@ -16,14 +16,15 @@ for f in bin/cnfzam10 bin/zamtwo bin/zam-lzw bin/zam-lpt bin/zam-termcheck bin/z
   share/man/man1/zam-setup.1 share/man/man1/cnfzam10.1 share/man/man1/zamtwo.1 \
   bin/zam-inventory share/man/man1/zam-inventory.1 share/man/man1/zam-lzw.1 share/man/man1/zam-termcheck.1 \
   bin/zam-backup share/man/man1/zam-backup.1 share/zam2/examples/zam-backup@.service \
-  share/zam2/examples/zam-backup@.timer share/zam2/examples/zam-backup.cron; do
+  share/zam2/examples/zam-backup@.timer share/zam2/examples/zam-backup.cron \
+  bin/zam-cnf share/man/man1/zam-cnf.1 share/man/man1/zam-lpt.1; do
   [ -e "$prefix/$f" ] || e2e_fail "$f is not installed"
 done
 
-for tool in zam-lzw zam-lpt zam-termcheck zam-setup cnfzam10 zamtwo zam-backup zam-inventory; do
+for tool in zam-lzw zam-lpt zam-termcheck zam-setup cnfzam10 zamtwo zam-backup zam-inventory zam-cnf; do
   "$prefix/bin/$tool" --help >/dev/null 2>&1 </dev/null || e2e_fail "$tool --help failed"
 done
-for tool in zam-setup cnfzam10 zamtwo zam-lzw zam-termcheck zam-backup zam-inventory; do
+for tool in zam-setup cnfzam10 zamtwo zam-lzw zam-lpt zam-termcheck zam-backup zam-inventory zam-cnf; do
   "$prefix/bin/$tool" --version </dev/null | grep -qxE "$tool [0-9]+\.[0-9]+\.[0-9]+" || e2e_fail "$tool --version failed"
 done
 

@@ -22,6 +22,10 @@ inline constexpr std::string_view kDataTmp = "DATA.TMP";               // the ba
 inline constexpr std::string_view kDataLzwCheck = ".DATA.LZW.~check";  // the check of DATA.LZW (hidden)
 inline constexpr std::string_view kDataFilKept = ".DATA.FIL.~old";     // DATA.FIL before a restore (hidden)
 
+// The entries of the settings table, one a line of ZAM.CNF and DYN.CNF after
+// their version line: CNFZAM10 writes them and ZAMTWO reads them.
+inline constexpr int kSettingCount = 108;
+
 // The programs of the package, started by name in the package directory.
 inline constexpr std::string_view kCnfzam10Exe = "CNFZAM10.EXE";  // the configuration program
 inline constexpr std::string_view kZamtwoExe = "ZAMTWO.EXE";      // the inventory manager

@@ -96,4 +96,61 @@ std::string cp437_to_utf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at text[at], moving at past it; false
+// for a malformed, overlong or surrogate sequence.
+bool next_code_point(std::string_view text, std::size_t& at, char32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  char32_t lowest = 0;
+  if (lead < 0x80) {
+    code_point = lead;
+    ++at;
+    return true;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code_point = lead & 0x1Fu;
+    lowest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code_point = lead & 0x0Fu;
+    lowest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code_point = lead & 0x07u;
+    lowest = 0x10000;
+  } else {
+    return false;
+  }
+  if (text.size() - at < length) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return false;
+    code_point = (code_point << 6) | (next & 0x3Fu);
+  }
+  if (code_point < lowest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+    return false;
+  at += length;
+  return true;
+}
+
+}  // namespace
+
+Utf8Conversion utf8_to_cp437(std::string_view utf8, std::string& out) {
+  out.clear();
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    char32_t code_point = 0;
+    if (!next_code_point(utf8, at, code_point)) return Utf8Conversion::kNotUtf8;
+    // A line break stays itself, so that a caller can tell it from a character the code page lacks.
+    const int byte = code_point == U'\n' || code_point == U'\r' ? static_cast<int>(code_point)
+                                                                : unicode_to_cp437(code_point);
+    if (byte < 0) return Utf8Conversion::kNoCp437Form;
+    out.push_back(static_cast<char>(byte));
+  }
+  return Utf8Conversion::kDone;
+}
+
 }  // namespace zam::platform

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
@@ -14,11 +15,6 @@
 namespace zam::config {
 
 namespace {
-
-constexpr std::string_view kKeepCustomers = "CUSTOMER FILE";
-constexpr std::string_view kKeepInvoices = "INVOICE FILE";
-constexpr std::string_view kEraseCustomers = "KILL CUSTOMERS";
-constexpr std::string_view kEraseInvoices = "KILL INVOICES";
 
 void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
   int column = 0;

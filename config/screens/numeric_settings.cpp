@@ -8,6 +8,7 @@
 
 #include "config/screens/screens.hpp"
 #include "config/screens/settings_form.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/screen_primitives.hpp"
@@ -20,53 +21,7 @@ constexpr int kValueColumn = 60;
 constexpr int kLabelColumn = 16;
 constexpr int kHintRow = 22;
 constexpr int kHintAttribute = 23;  // grey on blue
-constexpr long kLowestNumber = 3;
-constexpr long kHighestNumber = 9000000;
-constexpr long kFewestCopies = 1;
-
 constexpr std::string_view kNumberHint = "Enter Any Number From Three (3) To Nine Million (9,000,000)";
-
-// The value of a number field: an optional sign and the digits that follow,
-// blanks skipped; anything else ends it. Far past the range it stops growing.
-long numeric_value(std::string_view text) {
-  long value = 0;
-  bool negative = false;
-  bool started = false;
-  for (const char c : text) {
-    if (c == ' ') continue;
-    if (!started && (c == '-' || c == '+')) {
-      negative = c == '-';
-      started = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    started = true;
-    if (value <= kHighestNumber) value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
-}
-
-void correct_number(std::string& value) {
-  trim_blanks(value);
-  const long number = numeric_value(value);
-  if (number < kLowestNumber) value = std::to_string(kLowestNumber);
-  if (number > kHighestNumber) value = std::to_string(kHighestNumber);
-}
-
-void correct_copies(std::string& value) {
-  trim_blanks(value);
-  if (numeric_value(value) < kFewestCopies) value = std::to_string(kFewestCopies);
-}
-
-void correct_currency(std::string& value) {
-  trim_blanks(value);
-  if (value.empty()) value = "$";
-}
-
-void correct_separator(std::string& value) {
-  trim_blanks(value);
-  if (value != ",") value = ".";
-}
 
 constexpr std::array<FormField, 5> kFields = {{
     {.setting = START_CUSTOMER_ID,
@@ -76,7 +31,7 @@ constexpr std::array<FormField, 5> kFields = {{
      .allowed_classes = kAllowDigits,
      .attribute = ui::kAttrNormal,
      .hint = kNumberHint,
-     .correct = correct_number,
+     .correct = correct_starting_number,
      .prepare = trim_trailing_blanks},
     {.setting = START_INVOICE_ID,
      .row = 10,
@@ -85,7 +40,7 @@ constexpr std::array<FormField, 5> kFields = {{
      .allowed_classes = kAllowDigits,
      .attribute = ui::kAttrNormal,
      .hint = kNumberHint,
-     .correct = correct_number,
+     .correct = correct_starting_number,
      .prepare = trim_trailing_blanks},
     {.setting = INVOICE_COPIES,
      .row = 12,
@@ -94,7 +49,7 @@ constexpr std::array<FormField, 5> kFields = {{
      .allowed_classes = kAllowDigits,
      .attribute = ui::kAttrNormal,
      .hint = "(Enter The Number Of Copies Needed For Printed Invoices)",
-     .correct = correct_copies,
+     .correct = correct_invoice_copies,
      .prepare = trim_blanks,
      .leave_keys_move_on = true},
     {.setting = CURRENCY_SYMBOL,
@@ -104,7 +59,7 @@ constexpr std::array<FormField, 5> kFields = {{
      .allowed_classes = kAllowEverything,
      .attribute = ui::kAttrNormal,
      .hint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)",
-     .correct = correct_currency,
+     .correct = correct_currency_symbol,
      .prepare = trim_trailing_blanks},
     {.setting = FRACTION_SYMBOL,
      .row = 16,
@@ -113,7 +68,7 @@ constexpr std::array<FormField, 5> kFields = {{
      .allowed_classes = kAllowEverything,
      .attribute = ui::kAttrNormal,
      .hint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)",
-     .correct = correct_separator,
+     .correct = correct_fraction_symbol,
      .prepare = trim_trailing_blanks},
 }};
 

@@ -1,8 +1,8 @@
 // Window envelopes (with the tab the address is printed at) or mailing labels.
 #include <string>
 
-#include "config/screens/output_number.hpp"
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/line_editor.hpp"
@@ -13,7 +13,6 @@ namespace zam::config {
 
 namespace {
 constexpr int kDigitsOnly = 2;
-constexpr int kLastTab = 45;
 }  // namespace
 
 void ENVELOPE_SCREEN() {
@@ -51,10 +50,9 @@ void ENVELOPE_SCREEN() {
     std::string tab;
     int exit_code = 0;
     ui::FIELD_INPUT(tab, 2, 21, 63, kDigitsOnly, 0, ui::kAttrNormal, exit_code);
-    int position = output_field_number(tab);
-    if (tab.find_first_not_of(' ') == std::string::npos) position = 1;  // empty counts as 1
-    if (position >= 1 && position <= kLastTab) {
-      SETTING(ADDRESS_TAB) = std::to_string(position);
+    if (address_tab_allowed(tab)) {
+      const int position = field_number(tab);
+      SETTING(ADDRESS_TAB) = std::to_string(position < 0 ? 1 : position);  // empty counts as 1
       return;
     }
     ui::SOUND_INVALID();

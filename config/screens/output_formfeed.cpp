@@ -2,8 +2,8 @@
 // when the printed output screen switches the form feed on.
 #include <string>
 
-#include "config/screens/output_number.hpp"
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "ui/line_editor.hpp"
 #include "ui/screen_primitives.hpp"
@@ -12,8 +12,6 @@ namespace zam::config {
 
 namespace {
 constexpr int kDigitsOnly = 2;
-constexpr int kShortestPage = 60;
-constexpr int kLongestPage = 66;
 }  // namespace
 
 void FORMFEED_SCREEN() {
@@ -33,8 +31,7 @@ void FORMFEED_SCREEN() {
   for (;;) {
     int exit_code = 0;
     ui::FIELD_INPUT(length, 2, 15, 66, kDigitsOnly, 1, ui::kAttrField, exit_code);
-    const int lines = output_field_number(length);
-    if (lines >= kShortestPage && lines <= kLongestPage) break;
+    if (page_length_allowed(length)) break;
     ui::SOUND_INVALID();
     length.clear();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
@@ -79,27 +80,8 @@ void GRAPHICS_SCREEN() {
   ui::GET_KEY_FROM("ABCDEFX");
   if (ui::EXIT_KEY != ui::kExitNone) return;
 
-  struct Choice {
-    char key;
-    char rule;
-    char left;
-    char right;
-  };
-  constexpr Choice kChoices[] = {
-      {'A', kSingleLine, kShade, kShade},
-      {'B', kSingleLine, kBlock, kBlock},
-      {'C', kSingleLine, kTripleBar, kTripleBar},
-      {'D', '-', ':', ':'},
-      {'E', '-', '<', '>'},
-      {'F', '-', '|', '|'},
-      {'X', '=', ' ', ' '},
-  };
-  for (const Choice& choice : kChoices) {
-    if (ui::ANSWER_KEY.size() == 1 && ui::ANSWER_KEY[0] == choice.key) {
-      SETTING(LINE_CHAR) = std::string(1, choice.rule);
-      SETTING(LEFT_FILLER) = std::string(1, choice.left);
-      SETTING(RIGHT_FILLER) = std::string(1, choice.right);
-    }
+  for (const GraphicsChoice& choice : kGraphicsChoices) {
+    if (ui::ANSWER_KEY.size() == 1 && ui::ANSWER_KEY[0] == choice.key) choose_graphics(choice);
   }
 }
 

@@ -2,8 +2,8 @@
 // stationery, with the line the printing starts on.
 #include <string>
 
-#include "config/screens/output_number.hpp"
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/line_editor.hpp"
@@ -14,7 +14,6 @@ namespace zam::config {
 
 namespace {
 constexpr int kDigitsOnly = 2;
-constexpr int kLastStartLine = 15;
 }  // namespace
 
 void LETTERHEAD_SCREEN() {
@@ -43,11 +42,10 @@ void LETTERHEAD_SCREEN() {
   ui::GET_KEY_FROM("AB");
   if (ui::EXIT_KEY != ui::kExitNone) return;
   if (ui::ANSWER_KEY == "A") {
-    SETTING(USE_LETTERHEADS) = "YES";
-    SETTING(INVOICE_START_LINE) = "0";
+    choose_plain_paper();
     return;
   }
-  SETTING(USE_LETTERHEADS) = "NO ";
+  choose_printed_stationery("");
 
   std::string& start_line = SETTING(INVOICE_START_LINE);
   for (;;) {
@@ -60,8 +58,7 @@ void LETTERHEAD_SCREEN() {
     start_line = first == std::string::npos
                      ? std::string()
                      : start_line.substr(first, start_line.find_last_not_of(' ') - first + 1);
-    const int line = output_field_number(start_line);
-    if (line >= 1 && line <= kLastStartLine) return;
+    if (start_line_allowed(start_line)) return;
     ui::SOUND_INVALID();
   }
 }

@@ -8,6 +8,7 @@
 
 #include "config/screens/screens.hpp"
 #include "config/screens/settings_form.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
@@ -71,7 +72,7 @@ void tidy_rate(std::string& rate) {
 
 // Trailing blanks removed, upper case: before and after each field.
 void clean(std::string& rate) {
-  rate = text::upper_case(text::without_trailing_blanks(rate));
+  clean_tax_text(rate);
 }
 
 // Settings 72-83 on rows 6-17, then setting 84 on row 18 (two taxes only).

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_catalogue.hpp"
 #include "config/settings.hpp"
 #include "platform/clock.hpp"
 #include "platform/pc.hpp"
@@ -47,10 +48,6 @@ std::string label(std::string_view name, int width) {
   return text + ": ";
 }
 
-std::string numbered(std::string_view name, int n) {
-  return std::string(name) + std::to_string(n);
-}
-
 std::string two_digits(int n) {
   std::string text = std::to_string(n);
   return text.size() < 2 ? "0" + text : text;
@@ -71,8 +68,9 @@ class Printout {
   void at_column(int column, std::string_view text) {
     line(std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text));
   }
-  void setting(std::string_view name, std::string_view value, int width = kSettingLabelWidth) {
-    line(label(name, width) + std::string(value));
+  // The line of setting n: its printout name from the catalogue, dots, value.
+  void setting(int n, std::string_view value, int width = kSettingLabelWidth) {
+    line(label(printout_label(n), width) + std::string(value));
   }
   void head() {
     line(kRule);
@@ -95,63 +93,48 @@ std::string settings_list(const platform::DateTime& today, const printing::Print
                                 two_digits(today.day) + "-" + std::to_string(today.year));
   p.blank();
   p.head();
-  for (int n = 1; n <= 11; ++n) {
-    p.setting(numbered("SALE CATEGORY #", n) + " ",
-              without_trailing_blanks(SETTING(SALE_CATEGORY_1 + n - 1)));
-  }
-  p.setting("SALE CATEGORY #12 ", without_trailing_blanks(SETTING(SALE_CATEGORY_12)));
+  for (int n = SALE_CATEGORY_1; n <= SALE_CATEGORY_11; ++n) p.setting(n, without_trailing_blanks(SETTING(n)));
+  p.setting(SALE_CATEGORY_12, without_trailing_blanks(SETTING(SALE_CATEGORY_12)));
   p.blank();
-  p.setting("STARTING CUSTOMER ID NUMBER ", without_leading_blanks(SETTING(START_CUSTOMER_ID)));
-  p.setting("STARTING INVOICE ID NUMBER ", without_leading_blanks(SETTING(START_INVOICE_ID)));
-  p.setting("COPIES OF PRINTED INVOICES ", SETTING(INVOICE_COPIES));
+  p.setting(START_CUSTOMER_ID, without_leading_blanks(SETTING(START_CUSTOMER_ID)));
+  p.setting(START_INVOICE_ID, without_leading_blanks(SETTING(START_INVOICE_ID)));
+  p.setting(INVOICE_COPIES, SETTING(INVOICE_COPIES));
   p.blank();
-  for (int n = 1; n <= 12; ++n) {
-    p.setting(numbered("PRIMARY SALES TAX % ON SALE CATEGORY #", n),
-              without_trailing_blanks(SETTING(PRIMARY_RATE_1 + n - 1)), kTaxLabelWidth);
-  }
-  p.setting("PRIMARY SALES TAX % ON SECONDARY TAX",
-            without_trailing_blanks(SETTING(PRIMARY_RATE_ON_SECONDARY)), kTaxLabelWidth);
+  for (int n = PRIMARY_RATE_1; n <= PRIMARY_RATE_ON_SECONDARY; ++n)
+    p.setting(n, without_trailing_blanks(SETTING(n)), kTaxLabelWidth);
   p.blank();
-  for (int n = 1; n <= 10; ++n)
-    p.setting(numbered("TERMS & CONDITIONS #", n) + " ", SETTING(TERMS_1 + n - 1));
+  for (int n = TERMS_1; n <= TERMS_10; ++n) p.setting(n, SETTING(n));
   p.blank();
-  p.setting("PRINTED OUTPUT WILL BE SENT TO", SETTING(OUTPUT_DEVICE));
-  p.setting("HORIZONTAL LINE CHARACTER ", SETTING(LINE_CHAR));
-  p.setting("LEFT FILLER CHARACTER ", filler(SETTING(LEFT_FILLER)));
-  p.setting("RIGHT FILLER CHARACTER ", filler(SETTING(RIGHT_FILLER)));
+  p.setting(OUTPUT_DEVICE, SETTING(OUTPUT_DEVICE));
+  p.setting(LINE_CHAR, SETTING(LINE_CHAR));
+  p.setting(LEFT_FILLER, filler(SETTING(LEFT_FILLER)));
+  p.setting(RIGHT_FILLER, filler(SETTING(RIGHT_FILLER)));
   p.line(codes.page_eject);
 
   // Second page.
   p.head();
-  p.setting("USE ZAM II LETTERHEADS (Yes/No)", SETTING(USE_LETTERHEADS));
-  p.setting("USE DOUBLE WIDE PRINT ON PAGE HEADINGS", SETTING(DOUBLE_WIDE_HEADINGS));
-  p.setting("STARTING LINE# - FOR PRINTED INVOICE ", SETTING(INVOICE_START_LINE));
-  p.setting("AUTO-CENTER THE 5 INVOICE COMMENT LINES", SETTING(CENTER_COMMENTS));
-  p.setting("PRINT CUSTOMER's TELEPHONE ON INVOICES", SETTING(PRINT_TELEPHONE));
-  p.setting("ADDRESS TAB POSITION - WINDOW ENVELOPES", SETTING(ADDRESS_TAB));
+  for (const int n : {USE_LETTERHEADS, DOUBLE_WIDE_HEADINGS, INVOICE_START_LINE, CENTER_COMMENTS,
+                      PRINT_TELEPHONE, ADDRESS_TAB})
+    p.setting(n, SETTING(n));
   p.blank();
-  p.setting("FORMFEEDS (Use A Simulated FormFeed?)", SETTING(SIMULATED_FORMFEED));
-  p.setting("LENGTH OF PRINTED PAGE IN LINESPACES", SETTING(PAGE_LENGTH));
+  p.setting(SIMULATED_FORMFEED, SETTING(SIMULATED_FORMFEED));
+  p.setting(PAGE_LENGTH, SETTING(PAGE_LENGTH));
   p.blank();
   p.at_column(kLastLineTitleColumn, "*** LAST LINE TO BE PRINTED ON INVOICE ***");
   p.line(SETTING(INVOICE_LAST_LINE));
   p.blank();
-  for (int n = 1; n <= 6; ++n) {
-    p.setting(numbered("HEADING LINE #", n) + " ", SETTING(HEADING_LINE_1 + n - 1), kTextLabelWidth);
-  }
+  for (int n = HEADING_LINE_1; n < FOOTER_LINE_1; ++n) p.setting(n, SETTING(n), kTextLabelWidth);
   p.blank();
-  for (int n = 1; n <= 6; ++n) {
-    p.setting(numbered("FOOTER LINE #", n) + " ", SETTING(FOOTER_LINE_1 + n - 1), kTextLabelWidth);
-  }
+  for (int n = FOOTER_LINE_1; n < SALES_TAX_COUNT; ++n) p.setting(n, SETTING(n), kTextLabelWidth);
   p.blank();
   // The pound and yen signs are the printer's characters 156 and 157.
-  p.setting("CURRENCY SYMBOL", SETTING(CURRENCY_SYMBOL) + "   ($, \x9C, \x9D, Etc.    ? = No Symbol)",
+  p.setting(CURRENCY_SYMBOL, SETTING(CURRENCY_SYMBOL) + "   ($, \x9C, \x9D, Etc.    ? = No Symbol)",
             kTextLabelWidth);
-  p.setting("FRACTION SYMBOL", SETTING(FRACTION_SYMBOL) + "   (Dec/Comma = 1,111.11 or 1.111,11)",
+  p.setting(FRACTION_SYMBOL, SETTING(FRACTION_SYMBOL) + "   (Dec/Comma = 1,111.11 or 1.111,11)",
             kTextLabelWidth);
   p.blank();
-  p.setting("DATE FORMAT", SETTING(DATE_FORMAT) + "   (YY/MM/DD, DD/MM/YY, MM/DD/YY)", kTextLabelWidth);
-  p.setting("12 OR 24 HOUR CLOCK", SETTING(CLOCK_FORMAT) + "   (eg:  1:16pm  OR  13:16)", kTextLabelWidth);
+  p.setting(DATE_FORMAT, SETTING(DATE_FORMAT) + "   (YY/MM/DD, DD/MM/YY, MM/DD/YY)", kTextLabelWidth);
+  p.setting(CLOCK_FORMAT, SETTING(CLOCK_FORMAT) + "   (eg:  1:16pm  OR  13:16)", kTextLabelWidth);
   p.line(codes.page_eject);
   return p.bytes();
 }

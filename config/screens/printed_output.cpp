@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
@@ -90,31 +91,6 @@ void draw_main_screen() {
   show_yes_no(kFormfeed, SETTING(SIMULATED_FORMFEED));
 }
 
-// Turns "NO" into "YES" and back; an empty value counts as `empty_as`. False
-// (nothing changed) for any other value.
-bool toggled(std::string& value, std::string_view empty_as) {
-  const std::string current = value.empty() ? std::string(empty_as) : value;
-  if (current == "NO") {
-    value = "YES";
-  } else if (current == "YES") {
-    value = "NO";
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void cycle_redirect() {
-  std::string& device = SETTING(OUTPUT_DEVICE);
-  if (device.empty() || device == "DISK FILES") {
-    device = "PRINTER LPT1";
-  } else if (device == "PRINTER LPT1") {
-    device = "PRINTER LPT2";
-  } else if (device == "PRINTER LPT2") {
-    device = "DISK FILES";
-  }
-}
-
 enum class Next { kPrompt, kRedraw, kEnd };
 
 // What one key at the prompt does.
@@ -149,7 +125,7 @@ Next act_on_key() {
       return Next::kRedraw;
     }
     case 'P':
-      cycle_redirect();
+      cycle_output_device(SETTING(OUTPUT_DEVICE));
       show_redirect();
       return Next::kPrompt;
     case 'M':

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
@@ -55,10 +56,10 @@ bool ask_printer_type(const PortRows& rows, int setting) {
   if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10)
     return false;
 
-  const std::string prefix = port + ": = ";
-  if (ui::ANSWER_KEY == "L") type = prefix + "LASER";
-  if (ui::ANSWER_KEY == "D") type = prefix + "DOT MATRIX";
-  if (ui::ANSWER_KEY == "N") type = prefix + "NONE";
+  if (ui::ANSWER_KEY.size() == 1) {
+    const std::string chosen = printer_type_value(setting == LPT1_TYPE ? 1 : 2, ui::ANSWER_KEY[0]);
+    if (!chosen.empty()) type = chosen;  // Enter keeps the current type
+  }
 
   centred(std::string(kBlankWidth, ' '), rows.top + 5, ui::kAttrNormal);
   centred(std::string(kBlankWidth, ' '), rows.top + 6, ui::kAttrNormal);

@@ -6,6 +6,7 @@
 
 #include "config/screens/screens.hpp"
 #include "config/screens/settings_form.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/screen_primitives.hpp"
@@ -15,7 +16,7 @@ namespace zam::config {
 namespace {
 
 constexpr int kCategories = 12;
-constexpr int kNameWidth = 11;
+constexpr int kNameWidth = kCategoryWidth;
 constexpr int kNameColumn = 54;
 
 constexpr int category_setting(int i) {
@@ -60,8 +61,7 @@ void SALE_CATEGORY_SCREEN() {
   draw_screen();
   if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
   for (const FormField& field : kFields) {
-    std::string& name = SETTING(field.setting);
-    name.resize(kNameWidth, ' ');
+    fill_category_name(SETTING(field.setting));
   }
 }
 

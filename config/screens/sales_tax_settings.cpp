@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
@@ -40,20 +41,6 @@ void centred(std::string_view text, int row, int attribute, int cursor_flag = 0)
 template <std::size_t N>
 void centred_lines(const std::array<std::string_view, N>& lines, int first_row, int attribute) {
   for (std::size_t i = 0; i < N; ++i) centred(lines[i], first_row + static_cast<int>(i), attribute);
-}
-
-// Without a second tax the secondary rates of set 1's settings copy and the
-// secondary name go back to their defaults.
-void reset_secondary_tax() {
-  for (int n = SECONDARY_RATE_1; n <= SECONDARY_RATE_1 + 9; ++n) SETTING(n) = ".01";
-  SETTING(SECONDARY_RATE_1 + 10) = ".00";
-  SETTING(SECONDARY_RATE_12) = ".00";
-  SETTING(SECONDARY_TAX_NAME) = "<Original>";
-}
-
-void reset_primary_tax() {
-  for (int n = PRIMARY_RATE_1; n <= PRIMARY_RATE_ON_SECONDARY; ++n) SETTING(n) = ".00";
-  SETTING(PRIMARY_TAX_NAME).clear();
 }
 
 void draw_count_screen() {
@@ -93,10 +80,8 @@ TaxStep TAX_COUNT_SCREEN() {
     }
     break;
   }
-  SETTING(SALES_TAX_COUNT) = ui::ANSWER_KEY;
+  choose_tax_count(ui::ANSWER_KEY[0]);
   if (ui::ANSWER_KEY == "0") {
-    reset_secondary_tax();
-    reset_primary_tax();
     ui::SOUND_SUCCESS();
     centred("SALES TAX HAS BEEN RECONFIGURED - SET TO 'NO' SALES TAX:", 20, ui::kAttrNormal, 1);
     int character = 0;
@@ -105,7 +90,6 @@ TaxStep TAX_COUNT_SCREEN() {
     return TaxStep::kEnd;
   }
   if (ui::ANSWER_KEY == "1") {
-    reset_secondary_tax();
     centred(std::string(30, ' '), 25, ui::kAttrReverse);
   }
   return TaxStep::kOnward;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "taxes/tax_table.hpp"
@@ -139,70 +140,18 @@ std::string without_trailing_blanks(std::string text) {
   return text;
 }
 
-// The sum of the rates, held at the limits of the 64-bit range; only whether
-// it is zero matters.
-bool rates_add_up_to_zero(const std::array<std::int64_t, taxes::kRateCount>& rates) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  std::int64_t sum = 0;
-  for (const std::int64_t rate : rates) {
-    if (rate > 0 && sum > kMax - rate) {
-      sum = kMax;
-    } else if (rate < 0 && sum < kMin - rate) {
-      sum = kMin;
-    } else {
-      sum += rate;
-    }
-  }
-  return sum == 0;
-}
-
-// A rate as a plain decimal number: an optional sign, digits, at most one
-// point with digits after it, blanks only around it; also nothing or a point
-// alone (a zero rate, as the field offers it). Anything else ("..015" typed
-// after the offered point, "1-", "5%") would silently read as another number
-// or as zero, and zero rates all round wipe the set's name.
-bool plain_rate_text(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return true;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  if (text == ".") return true;
-  std::size_t i = 0;
-  if (text[i] == '-' || text[i] == '+') ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
 // Enter on a column: its name and twelve rates are edited in turn; Esc ends the
 // edit early and keeps what was typed. A rate that is not a plain number is
 // refused with the invalid-entry sound, whatever key ended it, and its field
 // is offered again as typed.
 void edit_column(int code) {
-  taxes::TAX_SET& set = taxes::tax_set(code);
   const int column = cell_column(code);
   ui::QOX_DISP_AT(std::string(77, kDoubleLine), kHintRow, 2, ui::kAttrFrame, 0);
   ui::QOX_DISP_AT(std::string(80, ' '), kFooterRow, 1, ui::kAttrReverse, 0);
   ui::QOX_DISP_AT(std::string(13, kDoubleLine) + std::string(kEditKeys) + std::string(13, kDoubleLine),
                   kFooterRow, 1, ui::kAttrReverse, 0);
 
-  std::array<std::string, taxes::kRateCount + 1> work;
-  work[0] = taxes::tax_set_name(set);
-  for (int k = 0; k < taxes::kRateCount; ++k) {
-    std::string text = taxes::rate_text(set.rate[static_cast<std::size_t>(k)]);
-    text.erase(0, text.find_first_not_of(' '));
-    work[static_cast<std::size_t>(k) + 1] = text == "0" ? "." : text;
-  }
+  TaxColumnTexts work = tax_column_texts(code);
 
   for (int field = 0; field <= taxes::kRateCount;) {
     std::string& text = work[static_cast<std::size_t>(field)];
@@ -232,19 +181,7 @@ void edit_column(int code) {
   }
 
   centred(std::string(70, kDoubleLine), kHintRow, ui::kAttrFrame);
-  std::array<std::int64_t, taxes::kRateCount> rates{};
-  for (int k = 0; k < taxes::kRateCount; ++k) {
-    rates[static_cast<std::size_t>(k)] = taxes::rate_from_text(work[static_cast<std::size_t>(k) + 1]);
-  }
-  if (rates_add_up_to_zero(rates)) work[0].clear();
-  taxes::set_tax_set_name(set, work[0]);
-  set.rate = rates;
-  if (code == 1) {
-    // Set 1 is also kept in the settings, as its texts, for older readers of ZAM.CNF.
-    SETTING(SECONDARY_SET_NAME) = work[0];
-    for (int k = 0; k < taxes::kRateCount; ++k)
-      SETTING(SECONDARY_RATE_1 + k) = work[static_cast<std::size_t>(k) + 1];
-  }
+  store_tax_column(code, work);
   show_page(page_of(code));
   centred(kGridHint, kHintRow, ui::kAttrFrame);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/text.hpp"
 #include "ui/line_editor.hpp"
@@ -35,7 +36,7 @@ void centred(std::string_view text, int row, int attribute) {
 
 // Trailing blanks removed, upper case: how a tax name is kept.
 void clean(std::string& name) {
-  name = text::upper_case(text::without_trailing_blanks(name));
+  clean_tax_text(name);
 }
 
 void refuse(std::string_view message) {

@@ -6,6 +6,7 @@
 
 #include "config/screens/screens.hpp"
 #include "config/screens/settings_form.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
@@ -16,7 +17,6 @@ namespace zam::config {
 namespace {
 
 constexpr int kTerms = 10;
-constexpr int kTermWidth = 25;
 constexpr int kTermColumn = 46;
 
 constexpr std::array<FormField, kTerms> kFields =
@@ -56,9 +56,7 @@ void TERMS_SCREEN() {
   draw_screen();
   if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
   for (const FormField& field : kFields) {
-    std::string& term = SETTING(field.setting);
-    text::make_upper_case(term);
-    term.resize(kTermWidth, ' ');
+    fill_term(SETTING(field.setting));
   }
 }
 

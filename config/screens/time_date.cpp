@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/screens/screens.hpp"
+#include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/clock.hpp"
 #include "ui/date_input.hpp"
@@ -98,9 +99,7 @@ Step date_format_step() {
       ui::SOUND_INVALID();  // Up has no step before this one; other ending keys are refused
       continue;
     }
-    constexpr std::string_view kFormats[] = {ui::kFormatMonthFirst, ui::kFormatDayFirst,
-                                             ui::kFormatYearFirst};
-    SETTING(DATE_FORMAT) = kFormats[digit - '1'];
+    SETTING(DATE_FORMAT) = kDateFormats[static_cast<std::size_t>(digit - '1')];
     return Step::kClockFormat;
   }
 }
@@ -115,7 +114,7 @@ Step clock_format_step() {
       ui::SOUND_INVALID();
       continue;
     }
-    SETTING(CLOCK_FORMAT) = digit == '1' ? "12" : "24";
+    SETTING(CLOCK_FORMAT) = kClockFormats[static_cast<std::size_t>(digit - '1')];
     return Step::kDate;
   }
 }

@@ -64,5 +64,30 @@ TEST(Cp437, TheWayBack) {
   EXPECT_EQ(cp437_to_utf8("\xC9\xCD"), "\u2554\u2550");
 }
 
+// Typed UTF-8 text to code page 437: every byte's glyph comes back as the
+// byte; malformed UTF-8 and characters the code page lacks are told apart.
+TEST(Cp437, Utf8TextToTheCodePage) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  std::string back;
+  ASSERT_EQ(utf8_to_cp437(cp437_to_utf8(all), back), Utf8Conversion::kDone);
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(utf8_to_cp437("a\nb\r", back), Utf8Conversion::kDone);  // line breaks stay themselves
+  EXPECT_EQ(back, "a\nb\r");
+  struct Case {
+    const char* utf8;
+    Utf8Conversion result;
+  };
+  for (const Case c :
+       {Case{"\xE2\x82\xAC", Utf8Conversion::kNoCp437Form},                                // the euro sign
+        Case{"\t", Utf8Conversion::kNoCp437Form}, Case{"\xC3", Utf8Conversion::kNotUtf8},  // cut short
+        Case{"\xC0\xA0", Utf8Conversion::kNotUtf8},          // an overlong blank
+        Case{"\xED\xA0\x80", Utf8Conversion::kNotUtf8},      // a surrogate
+        Case{"\xF4\x90\x80\x80", Utf8Conversion::kNotUtf8},  // past U+10FFFF
+        Case{"\x9C", Utf8Conversion::kNotUtf8}}) {           // a code page byte, not UTF-8
+    EXPECT_EQ(utf8_to_cp437(c.utf8, back), c.result) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace zam::platform
