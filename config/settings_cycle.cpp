@@ -1,14 +1,14 @@
 #include "config/settings_cycle.hpp"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "config/settings.hpp"
+#include "config/settings_access.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/file_times.hpp"
 #include "fileservices/package_directory.hpp"
 #include "fileservices/package_files.hpp"
 #include "fileservices/staged_files.hpp"
@@ -79,20 +79,6 @@ int read_whole(std::string_view name, std::size_t limit, std::string& bytes) {
   }
   files::FILE_CLOSE(handle);
   return status;
-}
-
-// The modification time of a package file; false when it is not there.
-bool modified_at(std::string_view name, timespec& when) {
-  int status = 0;
-  const std::string path = files::host_path(name, status);
-  struct stat info {};
-  if (status != files::kOk || ::stat(path.c_str(), &info) != 0) return false;
-  when = info.st_mtim;
-  return true;
-}
-
-bool later(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 std::string clock_now() {
@@ -204,12 +190,20 @@ std::string without_erase_requests(std::string_view settings_bytes) {
 
 CycleReport complete_settings_cycle() {
   CycleReport report;
-  timespec settings_time{};
-  timespec incoming_time{};
-  if (!modified_at(files::kZamCnf, settings_time)) return report;
-  if (modified_at(files::kDynCnf, incoming_time) && !later(settings_time, incoming_time)) {
-    report.take_over = TakeOver::kUpToDate;
-    return report;
+  // The one take-over rule, which zam-cnf follows too when it reads the
+  // settings CNFZAM10 shows next.
+  switch (current_settings_file()) {
+    case CurrentSettings::kZamCnf:
+      break;
+    case CurrentSettings::kDynCnf: {
+      std::int64_t changed = 0;
+      int status = files::kOk;
+      files::modification_time(files::kZamCnf, changed, status);
+      if (status == files::kOk) report.take_over = TakeOver::kUpToDate;
+      return report;
+    }
+    case CurrentSettings::kDefaults:
+      return report;
   }
 
   std::string settings_bytes;
