@@ -1,14 +1,17 @@
 #include "fileservices/package_layout.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "fileservices/internal.hpp"
 
@@ -140,7 +143,34 @@ PlaceResult failed(int error) {
   return {Placed::kFailed, error};
 }
 
+// ".NAME.~XXXXXX", as work_name makes it.
+bool is_work_name(std::string_view entry, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".~";
+  if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+  for (const char c : entry.substr(prefix.size())) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void remove_stale_work_files(const std::string& dir, std::string_view name) {
+  std::string folder = dir.empty() ? std::string("./") : dir;
+  if (folder.back() != '/') folder += '/';
+  detail::tidy_directory(folder, std::string(name));  // the regular ones no run holds
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> links;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_work_name(entry->d_name, name)) continue;
+    struct stat info {};
+    const std::string path = folder + entry->d_name;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) links.push_back(path);
+  }
+  ::closedir(listing);
+  for (const std::string& link : links) ::unlink(link.c_str());
+}
 
 PlaceResult place_link(const std::string& dir, std::string_view name, const std::string& target) {
   const std::string path = joined(dir, name);

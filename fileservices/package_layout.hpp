@@ -55,4 +55,10 @@ bool is_standin(std::string_view bytes);
 // files are read, and only up to a size a program has.
 PlaceResult place_standin(const std::string& dir, std::string_view name, const std::string& source);
 
+// Removes the work files a killed layout of name in dir left: a regular one
+// that no run holds (its lock can be taken), and a link of the work-file form
+// (a link cannot be locked: call this only while holding the package lock,
+// so that no other layout is making one).
+void remove_stale_work_files(const std::string& dir, std::string_view name);
+
 }  // namespace zam::files

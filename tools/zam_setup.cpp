@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fileservices/package_layout.hpp"
+#include "fileservices/package_lock.hpp"
 
 #ifndef ZAM_VERSION
 #error "ZAM_VERSION is set by the build (the project version)"
@@ -42,6 +43,8 @@ constexpr const char* kHelp =
     "                             (written only when DIR has none)\n"
     "Existing settings and data files in DIR are left as they are; one line a\n"
     "file says what was done (linked, copied, written, left as it was).\n"
+    "A package in use (CNFZAM10, ZAMTWO or the main program running on it) is\n"
+    "refused, with who holds it.\n"
     "Then start the package with:  cd DIR && ./CNFZAM10.EXE\n"
     "\n"
     "  --bin BINDIR   where cnfzam10 and zamtwo are (default: $ZAM_BIN, else the\n"
@@ -49,8 +52,8 @@ constexpr const char* kHelp =
     "  -h, --help     this text\n"
     "  --version      the version\n"
     "\n"
-    "Exit status: 0 done, 1 something could not be laid out (reason on stderr),\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 done, 1 something could not be laid out or the package is in\n"
+    "use (reason on stderr), 2 wrong usage.\n";
 
 constexpr const char* kHostCnf =
     "# How the emulated PC maps onto this machine. KEY = VALUE, '#' starts a comment.\n"
@@ -210,6 +213,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zam-setup: %s: %s\n", given.c_str(), std::strerror(errno));
     return kExitFailed;
   }
+
+  // The package is laid out by one program at a time, and not under a
+  // program that is using it; holding it, this run may clear what a killed
+  // run left.
+  if (const auto lock = zam::files::take_package_lock(dir, "zam-setup");
+      lock.outcome != zam::files::LockOutcome::kTaken) {
+    std::fprintf(stderr, "zam-setup: %s\n", lock.message.c_str());
+    return kExitFailed;
+  }
+  for (const char* name : {"CNFZAM10.EXE", "ZAMTWO.EXE", "ZAM.EXE", "HOST.CNF"})
+    zam::files::remove_stale_work_files(dir, name);
 
   bool ok = true;
   for (const auto& [name, program] :

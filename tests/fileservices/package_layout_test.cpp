@@ -3,8 +3,11 @@
 // signal leaves no work file; and an error replaces nothing.
 #include "fileservices/package_layout.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -70,8 +73,11 @@ TEST_F(Layout, AStopAtAnyStepLeavesTheOldOrTheNewFileWhole) {
         EXPECT_EQ(read_file("pkg/HOST.CNF"), "LPT1 = NONE\n");
       }
       // A catchable signal or an error removes the work file; only a kill
-      // (nothing can run then) may leave one, and never more than one.
+      // (nothing can run then) may leave one, and never more than one, which
+      // the next layout clears before it begins.
       EXPECT_LE(work_files(), action == Action::kKill ? 1 : 0);
+      for (const char* name : {"CNFZAM10.EXE", "ZAM.EXE", "HOST.CNF"}) remove_stale_work_files("pkg", name);
+      EXPECT_EQ(work_files(), 0);
     }
   }
 }
@@ -90,6 +96,25 @@ TEST_F(Layout, AStandInSourceThatIsNotTheStandInIsRefused) {
   const PlaceResult result = place_standin("pkg", "ZAM.EXE", source_);
   EXPECT_EQ(result.placed, Placed::kFailed);
   EXPECT_FALSE(fs::exists("pkg/ZAM.EXE"));
+}
+
+TEST_F(Layout, OnlyStaleWorkFilesOfOurFormAreCleared) {
+  write_file("pkg/.ZAM.EXE.~Ab3dE9", "left by a killed run");
+  fs::create_symlink("/new/cnfzam10", "pkg/.CNFZAM10.EXE.~Zz9Yy8");
+  // Not of our form, or held by a run that is writing it: left alone.
+  write_file("pkg/.ZAM.EXE.~toolong", "the user's");
+  write_file("pkg/ZAM.EXE.new", "the user's");
+  write_file("pkg/.HOST.CNF.~Held01", "being written");
+  const int held = ::open("pkg/.HOST.CNF.~Held01", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0) << "locked";
+  for (const char* name : {"CNFZAM10.EXE", "ZAM.EXE", "HOST.CNF"}) remove_stale_work_files("pkg", name);
+  EXPECT_FALSE(fs::exists("pkg/.ZAM.EXE.~Ab3dE9"));
+  EXPECT_FALSE(fs::is_symlink("pkg/.CNFZAM10.EXE.~Zz9Yy8"));
+  EXPECT_TRUE(fs::exists("pkg/.ZAM.EXE.~toolong"));
+  EXPECT_TRUE(fs::exists("pkg/ZAM.EXE.new"));
+  EXPECT_TRUE(fs::exists("pkg/.HOST.CNF.~Held01"));
+  ::close(held);
 }
 
 }  // namespace

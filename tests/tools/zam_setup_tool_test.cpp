@@ -3,13 +3,16 @@
 // program for the stand-in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fileservices/package_layout.hpp"
+#include "fileservices/package_lock.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -72,7 +75,8 @@ TEST_F(ZamSetupTool, LaysOutAPackageSayingOneLineAFileAndAgainLeavesItAsItWas) {
             std::string::npos);
   EXPECT_NE(host.find("# LPT1 = PRINT:office  (each printout as PDF to the CUPS printer \"office\")\n"),
             std::string::npos);
-  EXPECT_EQ(names(), (std::vector<std::string>{"CNFZAM10.EXE", "HOST.CNF", "ZAM.EXE", "ZAMTWO.EXE"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{".zam-package.lock", "CNFZAM10.EXE", "HOST.CNF", "ZAM.EXE",
+                                               "ZAMTWO.EXE"}));
 
   const ToolRun again = setup();
   ASSERT_EQ(again.exit_code, 0) << again.err;
@@ -99,8 +103,9 @@ TEST_F(ZamSetupTool, NeverWritesThroughALinkNorDeletesAUsersFiles) {
   EXPECT_EQ(fs::read_symlink(in_dir("ZAM.EXE.new")), secret);
   EXPECT_EQ(fs::read_symlink(in_dir("HOST.CNF.new")), secret);
   EXPECT_EQ(read_file_bytes(in_dir("CNFZAM10.EXE.new")), "the user's own\n");
-  EXPECT_EQ(names(), (std::vector<std::string>{"CNFZAM10.EXE", "CNFZAM10.EXE.new", "HOST.CNF", "HOST.CNF.new",
-                                               "ZAM.EXE", "ZAM.EXE.new", "ZAMTWO.EXE"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{".zam-package.lock", "CNFZAM10.EXE", "CNFZAM10.EXE.new", "HOST.CNF",
+                                      "HOST.CNF.new", "ZAM.EXE", "ZAM.EXE.new", "ZAMTWO.EXE"}));
 
   // Links in the places of the files themselves are not written through either.
   fs::remove(in_dir("HOST.CNF"));
@@ -114,6 +119,38 @@ TEST_F(ZamSetupTool, NeverWritesThroughALinkNorDeletesAUsersFiles) {
   EXPECT_NE(links.out.find("/ZAM.EXE: left as it was (not the stand-in: the shop's own main program)\n"),
             std::string::npos);
   EXPECT_NE(links.out.find("/HOST.CNF: left as it was\n"), std::string::npos);
+}
+
+TEST_F(ZamSetupTool, IsRefusedWhileAProgramUsesThePackageAndClearsWhatAKilledRunLeft) {
+  ASSERT_EQ(setup().exit_code, 0);
+  // What a run killed halfway leaves: a work file of its own form.
+  write_file_bytes(in_dir(".ZAM.EXE.~Ab3dE9"), "half a stand-in");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const bool taken =
+        zam::files::take_package_lock(dir_.string(), "CNFZAM10").outcome == zam::files::LockOutcome::kTaken;
+    const char byte = taken ? 'y' : 'n';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  const ToolRun refused = setup();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("zam-setup: the package in "), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(" is in use by CNFZAM10 (process "), std::string::npos) << refused.err;
+  EXPECT_TRUE(fs::exists(in_dir(".ZAM.EXE.~Ab3dE9"))) << "nothing touched while refused";
+
+  ASSERT_EQ(setup().exit_code, 0);
+  EXPECT_FALSE(fs::exists(in_dir(".ZAM.EXE.~Ab3dE9")));
 }
 
 TEST_F(ZamSetupTool, ReplacesOnlyTheStandInKnownByItsMarkerOrExactHeader) {
