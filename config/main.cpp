@@ -3,19 +3,17 @@
 // it does. Its only arguments are the two every Linux program answers, and
 // they are answered before the terminal is taken.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "config/main_module.hpp"
 #include "config/startup.hpp"
 #include "fileservices/package_directory.hpp"
-#include "fileservices/package_lock.hpp"
 #include "platform/terminal/terminal_backend.hpp"
+#include "tools/cli/package_program.hpp"
 
 namespace {
 
 constexpr int kExitStartFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage = "usage: cnfzam10 [--help | --version]\n";
 
@@ -51,30 +49,8 @@ void leave_saving_nothing() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const bool alone = argc == 2;
-    if (alone && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (alone && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("cnfzam10 " ZAM_VERSION "\n", stdout);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
-  if (!zam::files::is_package_directory()) {
-    std::fprintf(stderr, "CNFZAM10: %s\n", zam::files::kNotAPackageDirectory);
-    return kExitUsage;
-  }
-  // One program at a time on a package: a second one is refused before it
-  // takes the terminal.
-  if (const auto lock = zam::files::take_package_lock(".", "CNFZAM10");
-      lock.outcome != zam::files::LockOutcome::kTaken) {
-    std::fprintf(stderr, "CNFZAM10: %s\n", lock.message.c_str());
-    return 1;
-  }
+  const int begun = zam::cli::begin_package_program({"CNFZAM10", "cnfzam10", kUsage, kHelp}, argc, argv);
+  if (begun != zam::cli::kGoOn) return begun;
 
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {

@@ -3,18 +3,16 @@
 // Its only arguments are the two every Linux program answers, and they are
 // answered before the terminal is taken.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "fileservices/package_directory.hpp"
-#include "fileservices/package_lock.hpp"
 #include "inventory/startup.hpp"
 #include "platform/terminal/terminal_backend.hpp"
+#include "tools/cli/package_program.hpp"
 
 namespace {
 
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage = "usage: zamtwo [--help | --version]\n";
 
@@ -46,30 +44,8 @@ void leave_saving_nothing() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const bool alone = argc == 2;
-    if (alone && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (alone && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("zamtwo " ZAM_VERSION "\n", stdout);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
-  if (!zam::files::is_package_directory()) {
-    std::fprintf(stderr, "ZAMTWO: %s\n", zam::files::kNotAPackageDirectory);
-    return kExitUsage;
-  }
-  // One program at a time on a package: a second one is refused before it
-  // takes the terminal.
-  if (const auto lock = zam::files::take_package_lock(".", "ZAMTWO");
-      lock.outcome != zam::files::LockOutcome::kTaken) {
-    std::fprintf(stderr, "ZAMTWO: %s\n", lock.message.c_str());
-    return 1;
-  }
+  const int begun = zam::cli::begin_package_program({"ZAMTWO", "zamtwo", kUsage, kHelp}, argc, argv);
+  if (begun != zam::cli::kGoOn) return begun;
 
   zam::terminal::TerminalBackend terminal;
   if (const int status = terminal.start(); status != 0) {

@@ -28,6 +28,7 @@
 #include "fileservices/package_files.hpp"
 #include "fileservices/package_lock.hpp"
 #include "fileservices/text_file.hpp"
+#include "tools/cli/package_program.hpp"
 
 #ifndef ZAM_VERSION
 #error "ZAM_VERSION is set by the build (the project version)"
@@ -42,8 +43,6 @@ extern const char kStandinMarker[];
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitInUse = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitQuit = 3;  // left with Ctrl+\, as the other programs are
 
 constexpr const char* kUsage = "usage: zam-standin [--help | --version]\n";
@@ -279,29 +278,10 @@ std::string ask_packing_list() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-      std::fputs(kHelp, stdout);
-      return kExitOk;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("zam-standin %s\n", ZAM_VERSION);
-      return kExitOk;
-    }
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
-  // Like every program of the package, it works in the current directory.
-  if (!zam::files::is_package_directory()) {
-    std::fprintf(stderr, "ZAM.EXE: %s\n", zam::files::kNotAPackageDirectory);
-    return kExitUsage;
-  }
-  // One program at a time on a package, the main program too.
-  if (const auto lock = zam::files::take_package_lock(".", "ZAM.EXE");
-      lock.outcome != zam::files::LockOutcome::kTaken) {
-    std::fprintf(stderr, "ZAM.EXE: %s\n", lock.message.c_str());
-    return kExitInUse;
-  }
+  // Like every program of the package, it works in the current directory and
+  // holds the package while it runs, the main program too.
+  const int begun = zam::cli::begin_package_program({"ZAM.EXE", "zam-standin", kUsage, kHelp}, argc, argv);
+  if (begun != zam::cli::kGoOn) return begun;
   ordinary_terminal();
   install_signal_handlers();
   enter_screen();
