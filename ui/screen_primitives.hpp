@@ -5,24 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "ui/attributes.hpp"
+#include "ui/centring.hpp"
 #include "ui/program_state.hpp"
 
 namespace zam::ui {
-
-inline constexpr int kAttrNormal = 15;    // bright white on black
-inline constexpr int kAttrField = 14;     // yellow on black
-inline constexpr int kAttrGrey = 7;       // white on black
-inline constexpr int kAttrFrame = 63;     // bright white on cyan
-inline constexpr int kAttrNotice = 79;    // bright white on red
-inline constexpr int kAttrReverse = 112;  // black on white
-inline constexpr int kAttrWorking = 143;  // blinking bright white on black
-inline constexpr int kAttrAlert = 207;    // blinking bright white on red
 
 void QOX_BOX(int top, int left, int bottom, int right, int frame_attribute, int fill_attribute);
 // A column of 0 centres the text and is written back with the column used.
 void QOX_DISP(std::string_view text, int row, int& column, int attribute, int cursor_flag);
 // Convenience for a literal column (no write-back wanted).
-void QOX_DISP_AT(std::string_view text, int row, int column, int attribute, int cursor_flag);
+void draw_text_at(std::string_view text, int row, int column, int attribute, int cursor_flag);
 
 void SOUND_INVALID();
 void SOUND_ALARM();

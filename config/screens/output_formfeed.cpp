@@ -11,28 +11,27 @@
 namespace zam::config {
 
 namespace {
-constexpr int kDigitsOnly = 2;
 constexpr int kShortestPage = 60;
 constexpr int kLongestPage = 66;
 }  // namespace
 
 void FORMFEED_SCREEN() {
   ui::QOX_BOX(2, 4, 20, 77, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("SIMULATED FORMFEED", 5, 13, ui::kAttrWorking, 0);
-  ui::QOX_DISP_AT("For Use ONLY With 'Not So Compatible' Dot Matrix Printers", 7, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("NOTE: A Full 11\" Page = 66 Lines. But Some Printers Reduce That ", 9, 8, ui::kAttrGrey,
-                  0);
-  ui::QOX_DISP_AT("Number By Adding Automatic Top/Bottom Margins, Page Breaks, etc.. ", 10, 8, ui::kAttrGrey,
-                  0);
-  ui::QOX_DISP_AT("Check Your Printer Manual On How To Eliminate Or Change Those", 11, 8, ui::kAttrGrey, 0);
-  ui::QOX_DISP_AT("Options Before Changing This '66 Lines Per Page' (Normal) Setting.", 12, 8, ui::kAttrGrey,
-                  0);
-  ui::QOX_DISP_AT("Select The Length Of Your Printed Page: (60 to 66):", 15, 0, ui::kAttrNormal, 1);
+  ui::draw_text_at("SIMULATED FORMFEED", 5, 13, ui::kAttrWorking, 0);
+  ui::draw_centred("For Use ONLY With 'Not So Compatible' Dot Matrix Printers", 7, ui::kAttrNormal);
+  ui::draw_text_at("NOTE: A Full 11\" Page = 66 Lines. But Some Printers Reduce That ", 9, 8, ui::kAttrGrey,
+                   0);
+  ui::draw_text_at("Number By Adding Automatic Top/Bottom Margins, Page Breaks, etc.. ", 10, 8, ui::kAttrGrey,
+                   0);
+  ui::draw_text_at("Check Your Printer Manual On How To Eliminate Or Change Those", 11, 8, ui::kAttrGrey, 0);
+  ui::draw_text_at("Options Before Changing This '66 Lines Per Page' (Normal) Setting.", 12, 8, ui::kAttrGrey,
+                   0);
+  ui::draw_centred("Select The Length Of Your Printed Page: (60 to 66):", 15, ui::kAttrNormal, 1);
 
   std::string length = SETTING(PAGE_LENGTH);
   for (;;) {
     int exit_code = 0;
-    ui::FIELD_INPUT(length, 2, 15, 66, kDigitsOnly, 1, ui::kAttrField, exit_code);
+    ui::FIELD_INPUT(length, 2, 15, 66, ui::kAllowDigits, 1, ui::kAttrField, exit_code);
     const int lines = output_field_number(length);
     if (lines >= kShortestPage && lines <= kLongestPage) break;
     ui::SOUND_INVALID();
