@@ -3,7 +3,6 @@
 // whether DATA.LZW is there. Built in, so no command interpreter is started.
 // It never waits for a key: a listing longer than the screen scrolls, leaving
 // its last lines and the total in view.
-#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,14 @@
-#include "inventory/manager.hpp"
+#include "inventory/screens/manager.hpp"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "inventory/edit_screen.hpp"
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_print.hpp"
 #include "inventory/inventory_sort.hpp"
+#include "inventory/screens/edit_screen.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"

@@ -1,4 +1,4 @@
-#include "inventory/edit_screen.hpp"
+#include "inventory/screens/edit_screen.hpp"
 
 #include <algorithm>
 #include <bit>
