@@ -8,7 +8,7 @@
 #include "config/menu_choices.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 

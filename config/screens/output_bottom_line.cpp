@@ -4,7 +4,7 @@
 #include "config/screens/screens.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {

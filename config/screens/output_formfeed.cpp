@@ -5,7 +5,7 @@
 #include "config/screens/output_number.hpp"
 #include "config/screens/screens.hpp"
 #include "config/settings.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {

@@ -11,7 +11,6 @@
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
-#include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 

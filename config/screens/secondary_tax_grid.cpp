@@ -12,7 +12,7 @@
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "taxes/tax_table.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 

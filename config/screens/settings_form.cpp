@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/settings.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {
