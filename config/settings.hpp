@@ -13,7 +13,7 @@
 
 namespace zam::config {
 
-inline constexpr int kSettingCount = files::kSettingsInZamCnf;  // 108
+inline constexpr int kSettingCount = 108;
 // The number of lines of ZAM.CNF: the version line, then one per setting.
 inline constexpr int kSettingsFileLines = kSettingCount + 1;
 

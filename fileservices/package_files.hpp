@@ -12,10 +12,7 @@
 namespace zam::files {
 
 inline constexpr std::string_view kZamCnf = "ZAM.CNF";  // settings, out to the main program and ZAMTWO
-// The settings ZAM.CNF (and DYN.CNF) carry after their version line; both
-// programs read this one number.
-inline constexpr int kSettingsInZamCnf = 108;
-inline constexpr std::string_view kDynCnf = "DYN.CNF";            // settings, in from the main program
+inline constexpr std::string_view kDynCnf = "DYN.CNF";  // settings, in from the main program
 inline constexpr std::string_view kRunwhatDat = "RUNWHAT.DAT";    // the request for the next program
 inline constexpr std::string_view kMoretaxDat = "MORETAX.DAT";    // the secondary tax sets
 inline constexpr std::string_view kInvntoryDat = "INVNTORY.DAT";  // the inventory list

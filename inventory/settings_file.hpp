@@ -8,7 +8,7 @@
 
 namespace zam::inventory {
 
-inline constexpr int kSettingCount = files::kSettingsInZamCnf;  // 108
+inline constexpr int kSettingCount = 108;
 inline constexpr int kLpt1TypeSetting = 86;
 inline constexpr std::string_view kSettingsFile = files::kZamCnf;
 

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,24 +153,6 @@ int failed(const std::string& file, const char* reason) {
   return kExitFailed;
 }
 
-// The refusals of the paths themselves, said alike whether the check before
-// the run found them or the codec met them on the way; nothing for any other
-// fault.
-std::optional<int> refused_paths(zam::codec::LzwFault fault, const std::string& input,
-                                 const std::string& output) {
-  using zam::codec::LzwFault;
-  switch (fault) {
-    case LzwFault::kInputNotRegular:
-      return failed(input, "not a regular file");
-    case LzwFault::kOutputNotRegular:
-      return failed(output, "not a regular file");
-    case LzwFault::kSameFile:
-      return failed(output, "is the input file itself");
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,8 +186,15 @@ int main(int argc, char** argv) {
   const std::string& output = operands[2];
 
   using zam::codec::LzwFault;
-  if (const auto refused = refused_paths(zam::codec::lzw_check_paths(input, output), input, output)) {
-    return *refused;
+  switch (zam::codec::lzw_check_paths(input, output)) {
+    case LzwFault::kInputNotRegular:
+      return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular:
+      return failed(output, "not a regular file");
+    case LzwFault::kSameFile:
+      return failed(output, "is the input file itself");
+    default:
+      break;
   }
   struct stat info {};
   if (!force && ::stat(input.c_str(), &info) == 0 && ::lstat(output.c_str(), &info) == 0) {
@@ -224,7 +212,16 @@ int main(int argc, char** argv) {
     }
   }
   if (status == 0) return kExitOk;
-  if (const auto refused = refused_paths(fault, input, output)) return *refused;
+  switch (fault) {
+    case LzwFault::kInputNotRegular:
+      return failed(input, "not a regular file");
+    case LzwFault::kOutputNotRegular:
+      return failed(output, "not a regular file");
+    case LzwFault::kSameFile:
+      return failed(output, "is the input file itself");
+    default:
+      break;
+  }
   const std::string& file = fault == LzwFault::kOutput ? output : input;
   std::fprintf(stderr, "zam-lzw: %s: %s (status %d)\n", file.c_str(), status_words(status, fault), status);
   return kExitFailed;
