@@ -25,18 +25,12 @@ constexpr int kExitPromptRow = 16;
 constexpr int kClearTop = 18;
 constexpr int kClearBottom = 24;
 constexpr int kCursorRowAfter = 19;
-constexpr int kNormalAttribute = 7;
 
 constexpr int kErrorTop = 5;
 constexpr int kErrorLeft = 10;
 constexpr int kErrorBottom = 22;
 constexpr int kErrorRight = 71;
 constexpr int kErrorPressKeyRow = 19;
-
-void centred(std::string_view text, int row, int attribute, int cursor_flag) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
-}
 
 // A number as BASIC prints it into a text: a blank, or a minus sign, in front.
 std::string signed_number(std::int64_t value) {
@@ -54,10 +48,10 @@ std::int64_t found_size(std::string_view name) {
 
 void report_success(std::int64_t data_size, std::int64_t lzw_size) {
   ui::SOUND_SUCCESS();
-  centred(std::string(kReportBandWidth, ' '), kReportBandRow, ui::kAttrReverse, 0);
-  centred("BackUp File 'DATA.LZW' Has Been Created", kReportBandRow, ui::kAttrReverse, 0);
-  centred(compress_report_line(data_size, lzw_size), kReportSizesRow, ui::kAttrReverse, 0);
-  centred("Press Any Key To Exit Program: ", kExitPromptRow, ui::kAttrReverse, 1);
+  ui::draw_centred(std::string(kReportBandWidth, ' '), kReportBandRow, ui::kAttrReverse, 0);
+  ui::draw_centred("BackUp File 'DATA.LZW' Has Been Created", kReportBandRow, ui::kAttrReverse, 0);
+  ui::draw_centred(compress_report_line(data_size, lzw_size), kReportSizesRow, ui::kAttrReverse, 0);
+  ui::draw_centred("Press Any Key To Exit Program: ", kExitPromptRow, ui::kAttrReverse, 1);
 
   int character = 0;
   int scan = 0;
@@ -65,7 +59,7 @@ void report_success(std::int64_t data_size, std::int64_t lzw_size) {
 
   const std::string blank_row(platform::kScreenCols, ' ');
   for (int row = kClearTop; row <= kClearBottom; ++row)
-    platform::WRITE_TEXT(blank_row, row, 1, kNormalAttribute);
+    platform::WRITE_TEXT(blank_row, row, 1, ui::kAttrGrey);
   platform::set_cursor_position(kCursorRowAfter, 1);
   platform::show_cursor(true);
 }
@@ -74,12 +68,12 @@ void report_failure() {
   platform::console_clear();
   ui::SOUND_ALARM();
   ui::QOX_BOX(kErrorTop, kErrorLeft, kErrorBottom, kErrorRight, ui::kAttrFrame, ui::kAttrNormal);
-  centred("BACKUP FILE ERROR", 7, ui::kAttrNormal, 0);
-  centred("Problem Creating 'Backup' File", 9, ui::kAttrField, 0);
-  centred("\"" + std::string(kBackupFile) + "\"", 11, ui::kAttrNormal, 0);
-  centred("Probable Cause - Not Enough Disk Space", 13, ui::kAttrField, 0);
-  centred("Use The 'BACKUP' Routine In The ReConfigure Program", 15, ui::kAttrNormal, 0);
-  centred("To Make 'Insurance Backups' To Disks In Another Drive.  ", 16, ui::kAttrNormal, 0);
+  ui::draw_centred("BACKUP FILE ERROR", 7, ui::kAttrNormal, 0);
+  ui::draw_centred("Problem Creating 'Backup' File", 9, ui::kAttrField, 0);
+  ui::draw_centred("\"" + std::string(kBackupFile) + "\"", 11, ui::kAttrNormal, 0);
+  ui::draw_centred("Probable Cause - Not Enough Disk Space", 13, ui::kAttrField, 0);
+  ui::draw_centred("Use The 'BACKUP' Routine In The ReConfigure Program", 15, ui::kAttrNormal, 0);
+  ui::draw_centred("To Make 'Insurance Backups' To Disks In Another Drive.  ", 16, ui::kAttrNormal, 0);
   ui::PRESS_ANY_KEY(kErrorPressKeyRow);
 }
 

@@ -62,9 +62,8 @@ LaunchResult LAUNCH(const std::string& program) {
   }
 
   ui::QOX_BOX(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight, ui::kAttrNotice, ui::kAttrNormal);
-  int column = 0;
-  ui::QOX_DISP(" SAVING ALL SETTINGS - LOADING \"" + loading_name(program) + "\"", kNoticeRow, column,
-               ui::kAttrWorking, 0);
+  ui::draw_centred(" SAVING ALL SETTINGS - LOADING \"" + loading_name(program) + "\"", kNoticeRow,
+                   ui::kAttrWorking);
   platform::present();
 
   // The settings first (both files or neither), then the request for ZAMTWO,

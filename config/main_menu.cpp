@@ -8,7 +8,7 @@
 #include "config/menu_choices.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -16,14 +16,9 @@ namespace zam::config {
 
 namespace {
 
-constexpr int kColourWhite = 15;
-constexpr int kColourBlue = 1;
-constexpr int kColourBlack = 0;
-constexpr int kTitleFill = 121;  // blue on white
 constexpr int kRuleColumn = 5;
 constexpr int kRuleLength = 71;
 constexpr char kRuleChar = '\xC4';  // 196, single horizontal line
-constexpr int kDigitsOnly = 2;
 
 struct MenuItem {
   std::string_view text;
@@ -55,12 +50,7 @@ constexpr std::array<MenuItem, kMenuChoices> kItems = {{
 }};
 
 void rule(int row) {
-  ui::QOX_DISP_AT(std::string(kRuleLength, kRuleChar), row, kRuleColumn, ui::kAttrGrey, 0);
-}
-
-void centred(std::string_view text, int row, int attribute, int cursor_flag) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
+  ui::draw_text_at(std::string(kRuleLength, kRuleChar), row, kRuleColumn, ui::kAttrGrey, 0);
 }
 
 }  // namespace
@@ -77,32 +67,32 @@ int entry_value(std::string_view entry) {
 }
 
 void DRAW_MAIN_MENU() {
-  platform::console_color(kColourWhite, kColourBlue);
+  platform::console_color(ui::kColourBrightWhite, ui::kColourBlue);
   platform::console_clear();
 
   ui::QOX_BOX(2, 3, 23, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_BOX(1, 16, 3, 64, ui::kAttrNotice, kTitleFill);
-  centred(" " + std::string(kVersionText) + " - RECONFIGURE PROGRAM ", 2, ui::kAttrReverse, 0);
+  ui::QOX_BOX(1, 16, 3, 64, ui::kAttrNotice, ui::kAttrTitleBand);
+  ui::draw_centred(" " + std::string(kVersionText) + " - RECONFIGURE PROGRAM ", 2, ui::kAttrReverse, 0);
 
   rule(4);
-  ui::QOX_DISP_AT(
+  ui::draw_text_at(
       "   RUN FILES" + std::string(13, ' ') + "SETTINGS" + std::string(20, ' ') + "FUNCTIONS         ", 5,
       kRuleColumn, ui::kAttrReverse, 0);
   rule(6);
 
   for (std::size_t i = 0; i < kItems.size(); ++i) {
     const MenuItem& item = kItems[i];
-    ui::QOX_DISP_AT(item.text, item.row, item.column, ui::kAttrField, 0);
-    ui::QOX_DISP_AT(std::to_string(i + 1), item.row, item.number_column, ui::kAttrNormal, 0);
+    ui::draw_text_at(item.text, item.row, item.column, ui::kAttrField, 0);
+    ui::draw_text_at(std::to_string(i + 1), item.row, item.number_column, ui::kAttrNormal, 0);
   }
 
   rule(16);
-  ui::QOX_DISP_AT(std::string(kRuleLength, ' '), 17, kRuleColumn, ui::kAttrReverse, 0);
-  centred("(Press 'F-10' Key To Save All Settings & Exit This Program)", 17, ui::kAttrReverse, 0);
+  ui::draw_text_at(std::string(kRuleLength, ' '), 17, kRuleColumn, ui::kAttrReverse, 0);
+  ui::draw_centred("(Press 'F-10' Key To Save All Settings & Exit This Program)", 17, ui::kAttrReverse, 0);
   rule(18);
 
   ui::QOX_BOX(19, 18, 21, 64, ui::kAttrNotice, ui::kAttrNormal);
-  centred("Enter The 'NUMBER' Of Your Selection: ", kPromptRow, ui::kAttrNormal, 1);
+  ui::draw_centred("Enter The 'NUMBER' Of Your Selection: ", kPromptRow, ui::kAttrNormal, 1);
   ui::SHOW_FKEY_FOOTER();
 }
 
@@ -118,9 +108,9 @@ void MAIN_MENU() {
 
     MenuOutcome outcome = MenuOutcome::kPrompt;
     while (outcome == MenuOutcome::kPrompt) {
-      platform::console_color(kColourWhite, kColourBlack);
+      platform::console_color(ui::kColourBrightWhite, ui::kColourBlack);
       ui::ANSWER_KEY.clear();
-      ui::FIELD_INPUT(ui::ANSWER_KEY, kPromptWidth, kPromptRow, kPromptColumn, kDigitsOnly, 0,
+      ui::FIELD_INPUT(ui::ANSWER_KEY, kPromptWidth, kPromptRow, kPromptColumn, ui::kAllowDigits, 0,
                       ui::kAttrNormal, ui::EXIT_KEY);
       if (ui::EXIT_KEY == ui::kExitF10) {
         outcome = RUN_MENU_LAUNCH(kMainProgram);

@@ -18,14 +18,15 @@ using ScreenProcedure = void (*)();
 
 constexpr int kTimeDateChoice = 19;
 
-// The screen each of choices 7 to 19 opens. A choice whose screen is not in
-// this program yet is empty here and answers like a reserved choice.
+// The screen each of choices 7 to 19 opens, in menu order. Choices 1 to 6
+// start programs or are reserved and have no screen; a new screen fills its
+// choice's slot here and nowhere else (an empty slot would answer like a
+// reserved choice).
 constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   std::array<ScreenProcedure, kMenuChoices + 1> screens{};
-  screens[9] = &PRINTER_SETUP_SCREEN;
-  screens[17] = &PRINT_SETTINGS;
   screens[7] = &PAGE_FOOTER_SCREEN;
   screens[8] = &PAGE_HEADER_SCREEN;
+  screens[9] = &PRINTER_SETUP_SCREEN;
   screens[10] = &NUMERIC_SCREEN;
   screens[11] = &SALE_CATEGORY_SCREEN;
   screens[12] = &SALES_TAX_SETTINGS;
@@ -33,6 +34,7 @@ constexpr std::array<ScreenProcedure, kMenuChoices + 1> kScreens = [] {
   screens[14] = &KEY_TEXT_SCREEN;
   screens[15] = &BACKUP_SCREEN;
   screens[16] = &ERASE_DATA_SCREEN;
+  screens[17] = &PRINT_SETTINGS;
   screens[18] = &RESET_SETTINGS;
   screens[kTimeDateChoice] = &TIME_DATE_SCREEN;
   return screens;

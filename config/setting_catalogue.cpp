@@ -6,15 +6,11 @@
 #include "config/settings.hpp"
 #include "platform/text.hpp"
 #include "ui/editor_keys.hpp"
+#include "ui/field_input.hpp"
 
 namespace zam::config {
 
 namespace {
-
-// The allowed classes of the screens' fields (FIELD_INPUT's masks).
-constexpr int kEveryCharacter = -1;
-constexpr int kDigitsOnly = 2;
-constexpr int kDigitsAndPunctuation = 6;  // no letters, no blanks
 
 constexpr char kEndOfFileMark = 26;  // ends the text of a settings file that is read
 
@@ -224,67 +220,69 @@ bool store_in_first_tax_set(int setting, const std::string& value) {
 // --- the rules
 
 constexpr SettingRule kCategoryRule{"any text of at most 11 characters (stored blank-filled to 11)",
-                                    kCategoryWidth, kEveryCharacter, fill_category};
+                                    kCategoryWidth, ui::kAllowEverything, fill_category};
 constexpr SettingRule kTermRule{
     "any text of at most 25 characters (stored in upper case, blank-filled to 25)", kTermWidth,
-    kEveryCharacter, fill_term_text};
+    ui::kAllowEverything, fill_term_text};
 constexpr SettingRule kStartingNumberRule{
-    "3 to 9000000 (digits; a lower number becomes 3, a higher one 9000000)", 7, kDigitsOnly, starting_number};
-constexpr SettingRule kCopiesRule{"1 to 9 (one digit; 0 becomes 1)", 1, kDigitsOnly, invoice_copies};
-constexpr SettingRule kLineCharRule{"\xC4, - or = (the rule of the graphics choices)", 1, kEveryCharacter,
-                                    graphics_character};
+    "3 to 9000000 (digits; a lower number becomes 3, a higher one 9000000)", 7, ui::kAllowDigits,
+    starting_number};
+constexpr SettingRule kCopiesRule{"1 to 9 (one digit; 0 becomes 1)", 1, ui::kAllowDigits, invoice_copies};
+constexpr SettingRule kLineCharRule{"\xC4, - or = (the rule of the graphics choices)", 1,
+                                    ui::kAllowEverything, graphics_character};
 constexpr SettingRule kLeftFillerRule{
-    "\xB1, \xDB, \xF0, :, <, | or one blank (the left filler of the graphics choices)", 1, kEveryCharacter,
-    graphics_character};
+    "\xB1, \xDB, \xF0, :, <, | or one blank (the left filler of the graphics choices)", 1,
+    ui::kAllowEverything, graphics_character};
 constexpr SettingRule kRightFillerRule{
-    "\xB1, \xDB, \xF0, :, >, | or one blank (the right filler of the graphics choices)", 1, kEveryCharacter,
-    graphics_character};
+    "\xB1, \xDB, \xF0, :, >, | or one blank (the right filler of the graphics choices)", 1,
+    ui::kAllowEverything, graphics_character};
 constexpr SettingRule kLetterheadRule{
     "YES (plain paper; INVOICE_START_LINE becomes 0) or NO (printed stationery, stored as \"NO \")", 0,
-    kEveryCharacter, letterheads, store_letterheads};
+    ui::kAllowEverything, letterheads, store_letterheads};
 constexpr SettingRule kStartLineRule{
-    "0 (plain paper) or 1 to 15 (printed stationery; USE_LETTERHEADS becomes NO)", 2, kDigitsOnly, start_line,
-    store_start_line};
-constexpr SettingRule kAddressTabRule{"1 to 45 (1: mailing labels)", 2, kDigitsOnly, address_tab};
-constexpr SettingRule kLastLineRule{"any text of at most 79 characters", 79, kEveryCharacter};
-constexpr SettingRule kHeadingRule{"any text of at most 78 characters", 78, kEveryCharacter};
-constexpr SettingRule kFooterRule{"any text of at most 66 characters", 66, kEveryCharacter};
+    "0 (plain paper) or 1 to 15 (printed stationery; USE_LETTERHEADS becomes NO)", 2, ui::kAllowDigits,
+    start_line, store_start_line};
+constexpr SettingRule kAddressTabRule{"1 to 45 (1: mailing labels)", 2, ui::kAllowDigits, address_tab};
+constexpr SettingRule kLastLineRule{"any text of at most 79 characters", 79, ui::kAllowEverything};
+constexpr SettingRule kHeadingRule{"any text of at most 78 characters", 78, ui::kAllowEverything};
+constexpr SettingRule kFooterRule{"any text of at most 66 characters", 66, ui::kAllowEverything};
 constexpr SettingRule kTaxCountRule{
-    "0, 1 or 2 (0 and 1 reset the secondary tax settings, 0 the primary rates and name too)", 1, kDigitsOnly,
-    tax_count, store_tax_count};
+    "0, 1 or 2 (0 and 1 reset the secondary tax settings, 0 the primary rates and name too)", 1,
+    ui::kAllowDigits, tax_count, store_tax_count};
 constexpr SettingRule kSecondaryRateRule{
     "a rate of at most 5 characters, digits and punctuation (.05 is 5 percent); changes tax set 1 too", 5,
-    kDigitsAndPunctuation, secondary_rate, store_in_first_tax_set};
+    ui::kAllowDigitsAndPunctuation, secondary_rate, store_in_first_tax_set};
 constexpr SettingRule kSecondarySetNameRule{
     "any text of at most 10 characters; changes tax set 1 too (emptied when its rates add up to zero)", 10,
-    kEveryCharacter, nullptr, store_in_first_tax_set};
-constexpr SettingRule kYesNoRule{"YES or NO", 0, kEveryCharacter, yes_no};
+    ui::kAllowEverything, nullptr, store_in_first_tax_set};
+constexpr SettingRule kYesNoRule{"YES or NO", 0, ui::kAllowEverything, yes_no};
 constexpr SettingRule kTaxNameRule{
     "a name of at most 11 characters (stored in upper case), not empty, unlike the other tax's with two "
     "taxes",
-    11, kEveryCharacter, tax_name};
-constexpr SettingRule kDateFormatRule{"MM/DD/YY, DD/MM/YY or YY/MM/DD", 0, kEveryCharacter, date_format};
-constexpr SettingRule kClockFormatRule{"12 or 24", 0, kEveryCharacter, clock_format};
-constexpr SettingRule kCurrencyRule{"one character (? for no symbol; empty becomes $)", 1, kEveryCharacter,
-                                    currency_symbol};
-constexpr SettingRule kFractionRule{". or , (anything else becomes .)", 1, kEveryCharacter, fraction_symbol};
-constexpr SettingRule kPageLengthRule{"60 to 66", 2, kDigitsOnly, page_length};
+    11, ui::kAllowEverything, tax_name};
+constexpr SettingRule kDateFormatRule{"MM/DD/YY, DD/MM/YY or YY/MM/DD", 0, ui::kAllowEverything, date_format};
+constexpr SettingRule kClockFormatRule{"12 or 24", 0, ui::kAllowEverything, clock_format};
+constexpr SettingRule kCurrencyRule{"one character (? for no symbol; empty becomes $)", 1,
+                                    ui::kAllowEverything, currency_symbol};
+constexpr SettingRule kFractionRule{". or , (anything else becomes .)", 1, ui::kAllowEverything,
+                                    fraction_symbol};
+constexpr SettingRule kPageLengthRule{"60 to 66", 2, ui::kAllowDigits, page_length};
 constexpr SettingRule kCustomerEraseRule{
-    "CUSTOMER FILE or KILL CUSTOMERS (asks the main program to erase them)", 0, kEveryCharacter,
+    "CUSTOMER FILE or KILL CUSTOMERS (asks the main program to erase them)", 0, ui::kAllowEverything,
     customer_erase};
 constexpr SettingRule kInvoiceEraseRule{"INVOICE FILE or KILL INVOICES (asks the main program to erase them)",
-                                        0, kEveryCharacter, invoice_erase};
-constexpr SettingRule kOutputDeviceRule{"PRINTER LPT1, PRINTER LPT2 or DISK FILES", 0, kEveryCharacter,
+                                        0, ui::kAllowEverything, invoice_erase};
+constexpr SettingRule kOutputDeviceRule{"PRINTER LPT1, PRINTER LPT2 or DISK FILES", 0, ui::kAllowEverything,
                                         output_device};
 constexpr SettingRule kPrimaryRateRule{
     "a rate of at most 7 characters, digits and punctuation (.05 is 5 percent, .0625 6.25)", 7,
-    kDigitsAndPunctuation, primary_rate};
+    ui::kAllowDigitsAndPunctuation, primary_rate};
 constexpr SettingRule kLpt1TypeRule{"LPT1: = DOT MATRIX, LPT1: = LASER or LPT1: = NONE (or the kind alone)",
-                                    0, kEveryCharacter, printer_type};
+                                    0, ui::kAllowEverything, printer_type};
 constexpr SettingRule kLpt2TypeRule{"LPT2: = DOT MATRIX, LPT2: = LASER or LPT2: = NONE (or the kind alone)",
-                                    0, kEveryCharacter, printer_type};
-constexpr SettingRule kPasswordRule{"any text (empty becomes 0)", 0, kEveryCharacter, password};
-constexpr SettingRule kKeyTextRule{"any text of 1 to 67 characters", 67, kEveryCharacter, key_text};
+                                    0, ui::kAllowEverything, printer_type};
+constexpr SettingRule kPasswordRule{"any text (empty becomes 0)", 0, ui::kAllowEverything, password};
+constexpr SettingRule kKeyTextRule{"any text of 1 to 67 characters", 67, ui::kAllowEverything, key_text};
 
 // The main menu choices that edit the settings, with the key of a printed
 // output sub-screen. An entry's last column is its name on the settings printout.

@@ -16,6 +16,7 @@
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
 #include "ui/editor_keys.hpp"
+#include "ui/field_input.hpp"
 
 namespace zam::config {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kTaxNameWidth = taxes::kNameLength;
 constexpr int kTaxRateWidth = 5;
-constexpr int kDigitsAndPunctuation = 6;  // the editor's rate fields: no letters, no blanks
 // As much of a settings file as is read: far beyond any real one, yet a file
 // that never ends a line cannot make the read endless.
 constexpr std::int64_t kMaxSettingsBytes = std::int64_t{64} << 20;
@@ -166,7 +166,8 @@ bool change_tax_set(int code, std::string_view name, std::span<const std::string
   texts[0] = std::string(name);
   for (std::size_t k = 0; k < rates.size(); ++k) {
     bool fits = rates[k].size() <= static_cast<std::size_t>(kTaxRateWidth);
-    for (const char c : rates[k]) fits = fits && ui::editor::allowed_character(kDigitsAndPunctuation, c);
+    for (const char c : rates[k])
+      fits = fits && ui::editor::allowed_character(ui::kAllowDigitsAndPunctuation, c);
     if (!fits) {
       reason = "rate " + std::to_string(k + 1) +
                ": at most 5 characters, digits and punctuation (.05 is 5 percent)";

@@ -11,9 +11,6 @@
 
 namespace zam::inventory {
 
-inline constexpr int kMaskAll = -1;      // every character
-inline constexpr int kMaskDigits = 2;    // 0-9
-inline constexpr int kMaskAmount = 6;    // digits and other printable characters
 inline constexpr int kExitItemEsc = 27;  // Esc as ITEM_FIELD_INPUT reports it
 inline constexpr int kExitAltI = -23;    // Alt+I (insert a line)
 inline constexpr int kExitAltD = -32;    // Alt+D (delete a line)

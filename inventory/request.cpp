@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inventory/console_line.hpp"
+#include "inventory/screens/console_line.hpp"
 #include "inventory/zamtwo_state.hpp"
 #include "platform/pc.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "fileservices/file_services.hpp"
 #include "fileservices/package_lock.hpp"
-#include "inventory/manager.hpp"
+#include "inventory/screens/manager.hpp"
 #include "platform/pc.hpp"
 #include "platform/printer.hpp"
 #include "platform/text.hpp"

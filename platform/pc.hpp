@@ -162,7 +162,14 @@ void DRIVE_READY(std::string_view drive, int& result);
 int START_PROGRAM(const std::string& name);
 
 // --- Text routines ----------------------------------------------------------------
-// Classes: 1 letters, 2 digits, 4 other 33..126, 8 codes 0..31 and 127, 16 codes 128..255, 32 blank.
+// The character classes of CHAR_CLASS_TEST's mask, one bit each.
+inline constexpr int kClassLetter = 1;   // A-Z, a-z
+inline constexpr int kClassDigit = 2;    // 0-9
+inline constexpr int kClassOther = 4;    // 33..126 that are neither letters nor digits
+inline constexpr int kClassControl = 8;  // 0..31 and 127
+inline constexpr int kClassHigh = 16;    // 128..255
+inline constexpr int kClassBlank = 32;
+// Position (from 1) of the first character of text in one of the classes, 0 for none.
 void CHAR_CLASS_TEST(std::string_view text, int class_mask, int& position);
 void REPLACE_CHAR(std::string& text, std::string_view from, std::string_view to);
 void REMOVE_CHARS(std::string& text, std::string_view characters, int& new_length);

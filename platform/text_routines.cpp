@@ -10,13 +10,6 @@ namespace zam::platform {
 
 namespace {
 
-constexpr int kClassLetter = 1;
-constexpr int kClassDigit = 2;
-constexpr int kClassOther = 4;    // 33..126 that are neither letters nor digits
-constexpr int kClassControl = 8;  // 0..31 and 127
-constexpr int kClassHigh = 16;    // 128..255
-constexpr int kClassBlank = 32;
-
 int char_class(std::uint8_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return kClassLetter;
   if (c >= '0' && c <= '9') return kClassDigit;

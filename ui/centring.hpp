@@ -1,7 +1,12 @@
-// The centring rule shared by the placed texts and the yes/no pop-up.
+// The centring rule shared by the placed texts and the yes/no pop-up, and the
+// one call that draws a text centred on a row.
 #pragma once
 
-namespace zam::ui::detail {
+#include <string_view>
+
+namespace zam::ui {
+
+namespace detail {
 
 // (80 - length) / 2 rounded to the nearest integer, a half going to the even
 // neighbour (length 30 gives 25, 13 gives 34, 15 gives 32). A text too long
@@ -14,4 +19,11 @@ inline int centre_column(int length) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-}  // namespace zam::ui::detail
+}  // namespace detail
+
+// QOX_DISP with a column of 0, for the many callers that want the text centred
+// on `row` and have no use for the column it landed in; a text longer than
+// the row is cut to it. Returns the column the text starts in.
+int draw_centred(std::string_view text, int row, int attribute, int cursor_flag = 0);
+
+}  // namespace zam::ui

@@ -9,6 +9,7 @@
 #include "platform/pc.hpp"
 #include "ui/edit_options.hpp"
 #include "ui/editor_keys.hpp"
+#include "ui/field_input.hpp"
 #include "ui/masked_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::size_t kDateLength = 8;
 constexpr std::string_view kDateMask = "  /  /  ";
-constexpr int kDigitsOnly = 2;
 // The digit places of the 8 characters, in every order.
 constexpr std::array<std::size_t, 6> kDigitPlaces{0, 1, 3, 4, 6, 7};
 
@@ -75,7 +75,7 @@ void DATE_INPUT(std::string& date_text, int row, int column, int attribute, std:
 
   platform::set_cursor_position(row, column);
   SET_EDIT_CURSOR(active_length + 1, 1);
-  MINPUT(date_text, active_length, std::string(kDateMask), entered, kDigitsOnly, 0, attribute, attribute,
+  MINPUT(date_text, active_length, std::string(kDateMask), entered, kAllowDigits, 0, attribute, attribute,
          EXIT_KEY);
 
   if (EXIT_KEY == editor::kEndEsc) {

@@ -306,6 +306,8 @@ class LineEditor {
     if (length() == width_ && options_.end_when_full) exit_ = kEndEnter;
   }
 
+  // The caller's text, as wide as the field: read once at the start and
+  // written back, filled up with blanks, at the end.
   std::string& field_;
   int& active_length_;
   int classes_;
@@ -314,8 +316,12 @@ class LineEditor {
   int& exit_;
   const EditOptions& options_;
 
+  // What is being edited: only the characters that count (at most width_),
+  // without the blank fill that field_ carries.
   std::string text_;
   int width_ = 0;
+  // The cursor's position in the field counted from 1, as the editing rules
+  // count it: 1 is the first character, width_ + 1 just past the field.
   int cursor_ = 1;
   CallerCursor caller_;
   bool insert_ = false;

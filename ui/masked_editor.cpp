@@ -23,6 +23,9 @@ using namespace editor;
 constexpr char kHiddenEmpty = '\xFF';  // 255: an empty position that looks blank
 constexpr char kDigitMark = '#';
 constexpr int kNone = 0;  // "no such position"
+// The masked editor types characters 32 to 122 ('z') only: '{', '|', '}',
+// '~', 127 and the characters above 127 do nothing, unlike in SINPUT (a date
+// or number mask has no use for them).
 constexpr int kLastTyped = 122;
 
 // Refusal sound: timer divisors 1331 (about 896 Hz) and 1587 (about 752 Hz).

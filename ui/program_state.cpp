@@ -1,3 +1,5 @@
+// The two program-wide values the field editors and key prompts report
+// through, owned here so both programs and every test fixture share them.
 #include "ui/program_state.hpp"
 
 namespace zam::ui {

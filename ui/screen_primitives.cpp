@@ -65,8 +65,16 @@ void QOX_DISP(std::string_view text, int row, int& column, int attribute, int cu
   }
 }
 
-void QOX_DISP_AT(std::string_view text, int row, int column, int attribute, int cursor_flag) {
+void draw_text_at(std::string_view text, int row, int column, int attribute, int cursor_flag) {
   QOX_DISP(text, row, column, attribute, cursor_flag);
+}
+
+int draw_centred(std::string_view text, int row, int attribute, int cursor_flag) {
+  int column = 0;
+  // Cut to the row: a long value from DYN.CNF (a printer type, a tax name)
+  // must not run on over the rows below.
+  QOX_DISP(text.substr(0, platform::kScreenCols), row, column, attribute, cursor_flag);
+  return column;
 }
 
 void SOUND_INVALID() {
@@ -86,8 +94,7 @@ void SOUND_SUCCESS() {
 
 void PRESS_ANY_KEY(int row) {
   QOX_BOX(row - 1, 23, row + 1, 59, kAttrNotice, kAttrNormal);
-  int column = 0;
-  QOX_DISP(" Press Any Key To Continue....", row, column, kAttrNormal, 1);
+  draw_centred(" Press Any Key To Continue....", row, kAttrNormal, 1);
   int character = 0;
   int scan = 0;
   platform::WAIT_KEY(character, scan);
@@ -95,8 +102,7 @@ void PRESS_ANY_KEY(int row) {
 
 void SHOW_WORKING(int row) {
   QOX_BOX(row - 1, 32, row + 1, 49, kAttrNotice, kAttrNormal);
-  int column = 0;
-  QOX_DISP("W O R K I N G", row, column, kAttrWorking, 0);
+  draw_centred("W O R K I N G", row, kAttrWorking);
   platform::show_cursor(false);
   // The caller starts its work now and reads no key for a while: show the notice.
   platform::present();
@@ -108,21 +114,19 @@ void SHOW_FKEY_FOOTER() {
   footer.append(38, ' ');
   footer.push_back(kFooterBar);
   footer += " F10 = Exit Program ";
-  QOX_DISP_AT(footer, 25, 1, kAttrReverse, 0);
-  platform::console_color(15, 0);
+  draw_text_at(footer, 25, 1, kAttrReverse, 0);
+  platform::console_color(kColourBrightWhite, kColourBlack);
 }
 
 void SHOW_MESSAGE_BOX(std::string_view message) {
   write(line(kTopLeft, kHorizontal, 46, kTopRight), 19, 16, kAttrNotice);
   write(line(kVertical, ' ', 46, kVertical), 20, 16, kAttrNotice);
   write(line(kBottomLeft, kHorizontal, 46, kBottomRight), 21, 16, kAttrNotice);
-  int column = 0;
-  QOX_DISP(std::string(44, ' '), 20, column, kAttrReverse, 0);
+  draw_centred(std::string(44, ' '), 20, kAttrReverse);
   std::string text = " ";
   text += message;
   text += ' ';
-  column = 0;
-  QOX_DISP(text, 20, column, kAttrNormal, 1);
+  draw_centred(text, 20, kAttrNormal, 1);
   platform::present();
 }
 

@@ -8,21 +8,19 @@ namespace zam::config {
 
 namespace {
 
-using backup::centred;
-
 void draw_backup_menu() {
   backup::clear_to_blue();
   ui::QOX_BOX(2, 29, 4, 51, ui::kAttrFrame, ui::kAttrNormal);
-  centred("BACKUP DATA FILES", 3, ui::kAttrNormal);
+  ui::draw_centred("BACKUP DATA FILES", 3, ui::kAttrNormal);
   ui::QOX_BOX(7, 3, 17, 79, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("A> - Convert & DeCompress 'Local' DATA.LZW File To Current DATA.FIL", 9, 7, ui::kAttrField,
-                  0);
-  ui::QOX_DISP_AT("B> - Create & Compress An 'INSURANCE BACKUP' File On Another Drive", 11, 7, ui::kAttrField,
-                  0);
-  ui::QOX_DISP_AT("C> - Retrieve & DeCompress An 'INSURANCE BACKUP' From Another Drive", 13, 7,
-                  ui::kAttrField, 0);
+  ui::draw_text_at("A> - Convert & DeCompress 'Local' DATA.LZW File To Current DATA.FIL", 9, 7,
+                   ui::kAttrField, 0);
+  ui::draw_text_at("B> - Create & Compress An 'INSURANCE BACKUP' File On Another Drive", 11, 7,
+                   ui::kAttrField, 0);
+  ui::draw_text_at("C> - Retrieve & DeCompress An 'INSURANCE BACKUP' From Another Drive", 13, 7,
+                   ui::kAttrField, 0);
   ui::SHOW_FKEY_FOOTER();
-  centred("Make Your Selection: (A/B/C): ", 15, ui::kAttrNormal, 1);
+  ui::draw_centred("Make Your Selection: (A/B/C): ", 15, ui::kAttrNormal, 1);
 }
 
 }  // namespace

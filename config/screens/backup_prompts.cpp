@@ -18,9 +18,6 @@ constexpr int kPromptTop = 15;
 constexpr int kPromptRow = 16;
 constexpr int kPromptBottom = 17;
 constexpr int kMessageRow = 23;
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
 constexpr platform::Tone kBeep{800, 5};  // about a quarter of a second
 
 void wait_any_key() {
@@ -32,14 +29,9 @@ void wait_any_key() {
 }  // namespace
 
 void clear_to_blue() {
-  platform::console_color(kWhite, kBlue);
+  platform::console_color(ui::kColourBrightWhite, ui::kColourBlue);
   platform::console_clear();
-  platform::console_color(kWhite, kBlack);
-}
-
-void centred(std::string_view text, int row, int attribute, int cursor_flag) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
+  platform::console_color(ui::kColourBrightWhite, ui::kColourBlack);
 }
 
 bool leaves_screen() {
@@ -55,7 +47,7 @@ char ask_drive(std::string_view prompt) {
   std::vector<std::uint8_t> saved;
   platform::SCREEN_SAVE(saved, kPromptTop, 1, kPromptBottom, platform::kScreenCols);
   ui::QOX_BOX(kPromptTop, 7, kPromptBottom, 73, ui::kAttrNotice, ui::kAttrNormal);
-  centred(prompt, kPromptRow, ui::kAttrNormal, 1);
+  ui::draw_centred(prompt, kPromptRow, ui::kAttrNormal, 1);
   ui::GET_KEY_FROM("ABCDEF");
   platform::SCREEN_RESTORE(saved, kPromptTop, 1, kPromptBottom, platform::kScreenCols);
   if (ui::EXIT_KEY != ui::kExitNone || ui::ANSWER_KEY.size() != 1) return 0;
@@ -92,7 +84,7 @@ bool drive_ready(char drive_letter) {
       break;
   }
   ui::QOX_BOX(22, 20, 24, 60, ui::kAttrNotice, ui::kAttrReverse);
-  centred(message, kMessageRow, ui::kAttrAlert);
+  ui::draw_centred(message, kMessageRow, ui::kAttrAlert);
   platform::show_cursor(false);
   beep();
   wait_any_key();
@@ -102,7 +94,7 @@ bool drive_ready(char drive_letter) {
 void copy_failure() {
   beep();
   ui::QOX_BOX(22, 19, 24, 61, ui::kAttrNotice, ui::kAttrReverse);
-  centred(" COPY FAILURE - UNABLE TO COPY FILE: ", kMessageRow, ui::kAttrAlert, 1);
+  ui::draw_centred(" COPY FAILURE - UNABLE TO COPY FILE: ", kMessageRow, ui::kAttrAlert, 1);
   discard_work_file();
   wait_any_key();
 }

@@ -22,8 +22,6 @@ After INSURANCE_RETRIEVAL();
 
 // Set the colours 15 on 1, clear the screen, set 15 on 0.
 void clear_to_blue();
-// A text centred on a row.
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0);
 
 // After a prompt of jobs B and C: whether the key that ended it leaves the
 // screen (Esc and F1 to the main menu, F10 with the key handed back). The

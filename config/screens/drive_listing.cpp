@@ -3,7 +3,6 @@
 // whether DATA.LZW is there. Built in, so no command interpreter is started.
 // It never waits for a key: a listing longer than the screen scrolls, leaving
 // its last lines and the total in view.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ void SHOW_DRIVE_FILES(char drive_letter) {
   platform::console_clear();
   const std::size_t first = lines.size() > kShownLines ? lines.size() - kShownLines : 0;
   int row = 1;
-  for (std::size_t i = first; i < lines.size(); ++i) ui::QOX_DISP_AT(lines[i], row++, 1, ui::kAttrNormal, 0);
+  for (std::size_t i = first; i < lines.size(); ++i) ui::draw_text_at(lines[i], row++, 1, ui::kAttrNormal, 0);
 }
 
 }  // namespace zam::config::backup

@@ -16,23 +16,18 @@ namespace zam::config {
 
 namespace {
 
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
-}
-
 void draw_title() {
   platform::console_color(15, 1);
   platform::console_clear();
   platform::console_color(15, 0);
   ui::QOX_BOX(2, 24, 4, 55, ui::kAttrNotice, ui::kAttrNormal);
-  centred(" ERASE EXISTING DATA FILES ", 3, ui::kAttrNormal);
+  ui::draw_centred(" ERASE EXISTING DATA FILES ", 3, ui::kAttrNormal);
 }
 
 void draw_warning() {
   draw_title();
   ui::QOX_BOX(6, 4, 20, 78, ui::kAttrNotice, ui::kAttrNormal);
-  centred("CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES", 7, ui::kAttrNormal);
+  ui::draw_centred("CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES", 7, ui::kAttrNormal);
   constexpr std::string_view kWarning[] = {
       "This routine is intended for use ONLY when you wish to clear out",
       "ALL existing records in either the Customer or Invoice (or both)",
@@ -44,18 +39,18 @@ void draw_warning() {
       "Once erased those records can't be recovered. USE WITH CAUTION!!",
   };
   int row = 9;
-  for (const std::string_view line : kWarning) centred(line, row++, ui::kAttrField);
-  centred("Continue Or Quit? (C/Q): ", 18, ui::kAttrNormal, 1);
+  for (const std::string_view line : kWarning) ui::draw_centred(line, row++, ui::kAttrField);
+  ui::draw_centred("Continue Or Quit? (C/Q): ", 18, ui::kAttrNormal, 1);
 }
 
 void draw_choices() {
   draw_title();
   ui::QOX_BOX(6, 15, 22, 65, ui::kAttrNotice, ui::kAttrNormal);
-  centred("ERASE: ALL DATA RECORDS      ", 8, ui::kAttrField);
-  centred("ERASE: CUSTOMER DATA RECORDS ", 10, ui::kAttrField);
-  centred("ERASE: INVOICE DATA RECORDS  ", 12, ui::kAttrField);
-  centred("QUIT -- DON'T DELETE ANYTHING", 14, ui::kAttrField);
-  centred("Delete Which File? (A/C/I/Q): ", 16, ui::kAttrNormal, 1);
+  ui::draw_centred("ERASE: ALL DATA RECORDS      ", 8, ui::kAttrField);
+  ui::draw_centred("ERASE: CUSTOMER DATA RECORDS ", 10, ui::kAttrField);
+  ui::draw_centred("ERASE: INVOICE DATA RECORDS  ", 12, ui::kAttrField);
+  ui::draw_centred("QUIT -- DON'T DELETE ANYTHING", 14, ui::kAttrField);
+  ui::draw_centred("Delete Which File? (A/C/I/Q): ", 16, ui::kAttrNormal, 1);
 }
 
 // The records a choice names; none for an Esc or function key.
@@ -82,21 +77,21 @@ void ERASE_DATA_SCREEN() {
     if (choice == "Q") {
       SETTING(CUSTOMER_ERASE) = kKeepCustomers;
       SETTING(INVOICE_ERASE) = kKeepInvoices;
-      centred("NO DELETIONS - KEEP ALL EXISTING FILES:", 20, ui::kAttrNormal, 1);
+      ui::draw_centred("NO DELETIONS - KEEP ALL EXISTING FILES:", 20, ui::kAttrNormal, 1);
       int character = 0;
       int scan = 0;
       platform::WAIT_KEY(character, scan);
       return;
     }
 
-    centred(" Once Erased - Gone Forever ", 18, ui::kAttrAlert);
-    centred("DELETE " + std::string(records_named(choice)) + " - Are You Sure? (Y/N): ", 20, ui::kAttrNormal,
-            1);
+    ui::draw_centred(" Once Erased - Gone Forever ", 18, ui::kAttrAlert);
+    ui::draw_centred("DELETE " + std::string(records_named(choice)) + " - Are You Sure? (Y/N): ", 20,
+                     ui::kAttrNormal, 1);
     ui::GET_KEY_FROM("YN");
     // Only a Y is a yes: an Esc or a function key that ends the question
     // counts as N.
     if (ui::ANSWER_KEY != "Y") return;
-    centred(std::string(40, ' '), 20, ui::kAttrNormal);
+    ui::draw_centred(std::string(40, ' '), 20, ui::kAttrNormal);
     if (choice == "A") {
       SETTING(CUSTOMER_ERASE) = kEraseCustomers;
       SETTING(INVOICE_ERASE) = kEraseInvoices;

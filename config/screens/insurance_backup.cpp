@@ -17,14 +17,19 @@ constexpr int kWorkRow = 21;
 void draw_screen() {
   clear_to_blue();
   ui::QOX_BOX(2, 23, 4, 57, ui::kAttrFrame, ui::kAttrNormal);
-  centred("CREATE INSURANCE BACKUP FILE", 3, ui::kAttrNormal);
+  ui::draw_centred("CREATE INSURANCE BACKUP FILE", 3, ui::kAttrNormal);
   ui::QOX_BOX(7, 3, 19, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Quit]", 19, 7, ui::kAttrFrame, 0);
-  centred("This routine will make 'Insurance' copies of your 'DATA.FIL' file.   ", 9, ui::kAttrField);
-  centred("It will allow you to copy the file to a removable disk drive, or to  ", 10, ui::kAttrField);
-  centred("another Hard Drive's 'DEFAULT' Sub Directory. The Data File will be  ", 11, ui::kAttrField);
-  centred("'COMPRESSED' as it is copied to the new location. Before it can be   ", 12, ui::kAttrField);
-  centred("used again, it must be DeCompressed by using this 'BackUp' routine.  ", 13, ui::kAttrField);
+  ui::draw_text_at("[Esc=Quit]", 19, 7, ui::kAttrFrame, 0);
+  ui::draw_centred("This routine will make 'Insurance' copies of your 'DATA.FIL' file.   ", 9,
+                   ui::kAttrField);
+  ui::draw_centred("It will allow you to copy the file to a removable disk drive, or to  ", 10,
+                   ui::kAttrField);
+  ui::draw_centred("another Hard Drive's 'DEFAULT' Sub Directory. The Data File will be  ", 11,
+                   ui::kAttrField);
+  ui::draw_centred("'COMPRESSED' as it is copied to the new location. Before it can be   ", 12,
+                   ui::kAttrField);
+  ui::draw_centred("used again, it must be DeCompressed by using this 'BackUp' routine.  ", 13,
+                   ui::kAttrField);
 }
 
 }  // namespace
@@ -35,12 +40,12 @@ After INSURANCE_BACKUP() {
   if (letter == 0) return After::kMainMenu;
   const std::string drive(1, letter);
 
-  centred("READY TO COPY & COMPRESS 'DATA.FIL' TO DRIVE " + drive + ":", 15, ui::kAttrField);
+  ui::draw_centred("READY TO COPY & COMPRESS 'DATA.FIL' TO DRIVE " + drive + ":", 15, ui::kAttrField);
   if (letter == 'A' || letter == 'B') {
     ui::SOUND_INVALID();
-    centred("Insert 'Insurance Backup' Disk Into Drive " + drive + ":", 16, ui::kAttrNormal);
+    ui::draw_centred("Insert 'Insurance Backup' Disk Into Drive " + drive + ":", 16, ui::kAttrNormal);
   }
-  centred("Ready To Make Backup Copy? (Y/N):", 17, ui::kAttrNormal, 1);
+  ui::draw_centred("Ready To Make Backup Copy? (Y/N):", 17, ui::kAttrNormal, 1);
   ui::GET_KEY_FROM("YN");
   if (leaves_screen()) return After::kMainMenu;
   if (ui::ANSWER_KEY != "Y") return After::kBackupMenu;
@@ -49,24 +54,25 @@ After INSURANCE_BACKUP() {
 
   if (!drive_ready(letter)) return After::kBackupMenu;
 
-  centred("STANDBY - COMPRESSING 'DATA.FIL' To Save Disk Space:", kWorkRow, ui::kAttrNormal, 1);
+  ui::draw_centred("STANDBY - COMPRESSING 'DATA.FIL' To Save Disk Space:", kWorkRow, ui::kAttrNormal, 1);
   platform::present();
   if (compress_data_file() != 0) {
     copy_failure();
     return After::kBackupMenu;
   }
   ui::SOUND_INVALID();
-  centred("COMPRESSION COMPLETE - MOVING & RENAMING 'TEMP' FILE TO '" + insurance_backup_name(letter) + "'",
-          kWorkRow, ui::kAttrNormal, 1);
+  ui::draw_centred(
+      "COMPRESSION COMPLETE - MOVING & RENAMING 'TEMP' FILE TO '" + insurance_backup_name(letter) + "'",
+      kWorkRow, ui::kAttrNormal, 1);
   platform::present();
   if (move_backup_to_drive(letter) != 0) {
     copy_failure();
     return After::kBackupMenu;
   }
 
-  for (int row = 9; row <= 17; ++row) centred(std::string(70, ' '), row, ui::kAttrNormal);
-  centred("COMPLETED SUCCESSFUL BACKUP OF DATA.FIL", 15, ui::kAttrNormal);
-  centred("Press Any Key To Continue...", 17, ui::kAttrNormal, 1);
+  for (int row = 9; row <= 17; ++row) ui::draw_centred(std::string(70, ' '), row, ui::kAttrNormal);
+  ui::draw_centred("COMPLETED SUCCESSFUL BACKUP OF DATA.FIL", 15, ui::kAttrNormal);
+  ui::draw_centred("Press Any Key To Continue...", 17, ui::kAttrNormal, 1);
   ui::SOUND_SUCCESS();
   int character = 0;
   int scan = 0;

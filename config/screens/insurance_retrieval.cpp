@@ -19,12 +19,12 @@ constexpr int kQuestionRow = 15;
 void draw_screen() {
   clear_to_blue();
   ui::QOX_BOX(2, 14, 4, 66, ui::kAttrFrame, ui::kAttrNormal);
-  centred("DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 3, ui::kAttrNormal);
+  ui::draw_centred("DECOMPRESS, COPY & USE INSURANCE BACKUP FILE", 3, ui::kAttrNormal);
   ui::QOX_BOX(7, 3, 20, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Quit]", 20, 8, ui::kAttrFrame, 0);
-  centred("This routine will DECOMPRESS, Copy and ReName your 'DATA.LZW'  ", 9, ui::kAttrField);
-  centred("Insurance Backup File from another drive to your current file  ", 10, ui::kAttrField);
-  centred("directory. Please Note: IT WILL REPLACE YOUR CURRENT DATA FILE.", 11, ui::kAttrField);
+  ui::draw_text_at("[Esc=Quit]", 20, 8, ui::kAttrFrame, 0);
+  ui::draw_centred("This routine will DECOMPRESS, Copy and ReName your 'DATA.LZW'  ", 9, ui::kAttrField);
+  ui::draw_centred("Insurance Backup File from another drive to your current file  ", 10, ui::kAttrField);
+  ui::draw_centred("directory. Please Note: IT WILL REPLACE YOUR CURRENT DATA FILE.", 11, ui::kAttrField);
 }
 
 // A yes/no pop-up on the question row, centred.
@@ -35,11 +35,12 @@ void ask(std::string question) {
 
 bool retrieve(char letter) {
   InsuranceRetrieval retrieval;
-  centred("STANDBY - COPYING 'DATA.LZW' FROM DRIVE " + std::string(1, letter) + ":", kWorkRow,
-          ui::kAttrNormal, 1);
+  ui::draw_centred("STANDBY - COPYING 'DATA.LZW' FROM DRIVE " + std::string(1, letter) + ":", kWorkRow,
+                   ui::kAttrNormal, 1);
   platform::present();
   if (retrieval.fetch(letter) != 0) return false;
-  centred("STANDBY - DECOMPRESSING AND RENAMING 'DATA.LZW' TO 'DATA.FIL'", kWorkRow, ui::kAttrNormal, 1);
+  ui::draw_centred("STANDBY - DECOMPRESSING AND RENAMING 'DATA.LZW' TO 'DATA.FIL'", kWorkRow, ui::kAttrNormal,
+                   1);
   platform::present();
   return retrieval.install() == 0;
 }
@@ -54,12 +55,13 @@ After INSURANCE_RETRIEVAL() {
     if (letter == 0) return After::kMainMenu;
     const std::string drive(1, letter);
 
-    centred("READY TO COPY AND DECOMPRESS 'DATA.LZW' FROM DRIVE " + drive + ":", 13, ui::kAttrField);
+    ui::draw_centred("READY TO COPY AND DECOMPRESS 'DATA.LZW' FROM DRIVE " + drive + ":", 13, ui::kAttrField);
     if (letter == 'A' || letter == 'B') {
       ui::SOUND_INVALID();
-      centred("Insert DATA.LZW 'Insurance Backup' Disk Into Drive " + drive + ":", 15, ui::kAttrNormal);
+      ui::draw_centred("Insert DATA.LZW 'Insurance Backup' Disk Into Drive " + drive + ":", 15,
+                       ui::kAttrNormal);
     }
-    centred("Ready To Copy " + drive + ":DATA.LZW File? (Y/N): ", 17, ui::kAttrNormal, 1);
+    ui::draw_centred("Ready To Copy " + drive + ":DATA.LZW File? (Y/N): ", 17, ui::kAttrNormal, 1);
     ui::GET_KEY_FROM("YN");
     if (leaves_screen()) return After::kMainMenu;
     if (ui::ANSWER_KEY != "Y") return After::kBackupMenu;
@@ -81,8 +83,8 @@ After INSURANCE_RETRIEVAL() {
       return After::kBackupMenu;
     }
     ui::QOX_BOX(16, 19, 19, 62, ui::kAttrFrame, ui::kAttrNormal);
-    centred("BACKUP COMPLETE -- NO ERRORS DETECTED", 17, ui::kAttrNormal);
-    centred("Press Any Key To Continue...", 18, ui::kAttrNormal, 1);
+    ui::draw_centred("BACKUP COMPLETE -- NO ERRORS DETECTED", 17, ui::kAttrNormal);
+    ui::draw_centred("Press Any Key To Continue...", 18, ui::kAttrNormal, 1);
     ui::SOUND_SUCCESS();
     int character = 0;
     int scan = 0;

@@ -36,27 +36,27 @@ constexpr std::array<FormField, kLines> kFields =
 
 // F1 and F10 leave with the text as edited, before its trailing blanks go;
 // a line left otherwise is shown again over a fresh row of hyphens.
-constexpr FormOptions kOptions{
-    .leave_before_correction = true, .cover_attribute = ui::kAttrGrey, .shown_attribute = ui::kAttrField};
+constexpr FormOptions kOptions{.leave = {.style = LeaveStyle::kAsTyped},
+                               .cover_attribute = ui::kAttrGrey,
+                               .shown_attribute = ui::kAttrField};
 
 void draw_screen() {
   platform::console_color(15, 1);
   platform::console_clear();
   ui::QOX_BOX(3, 1, 24, 81, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Keys]", 3, 4, ui::kAttrFrame, 0);
-  ui::QOX_DISP_AT("[Text Assigned To Keys]", 3, 30, ui::kAttrFrame, 0);
-  int column = 0;
-  ui::QOX_DISP(" ASSIGNING TEXT TO 'ALTERNATE-PLUS' KEYS ", 1, column, ui::kAttrReverse, 0);
+  ui::draw_text_at("[Keys]", 3, 4, ui::kAttrFrame, 0);
+  ui::draw_text_at("[Text Assigned To Keys]", 3, 30, ui::kAttrFrame, 0);
+  ui::draw_centred(" ASSIGNING TEXT TO 'ALTERNATE-PLUS' KEYS ", 1, ui::kAttrReverse);
   for (std::size_t i = 0; i < kFields.size(); ++i) {
-    ui::QOX_DISP_AT(std::string(kLabels[i]) + std::string(kTextWidth, '-'), kFields[i].row, kLabelColumn,
-                    ui::kAttrGrey, 0);
+    ui::draw_text_at(std::string(kLabels[i]) + std::string(kTextWidth, '-'), kFields[i].row, kLabelColumn,
+                     ui::kAttrGrey, 0);
   }
   ui::SHOW_FKEY_FOOTER();
-  column = 0;
-  ui::QOX_DISP("To Print, Press 'PRINT SCREEN' Key", 25, column, ui::kAttrReverse, 0);
+  ui::draw_centred("To Print, Press 'PRINT SCREEN' Key", 25, ui::kAttrReverse);
   for (const FormField& field : kFields) {
     // Cut to the line: a longer text from DYN.CNF would run on into the next row.
-    ui::QOX_DISP_AT(SETTING(field.setting).substr(0, kTextWidth), field.row, field.column, ui::kAttrField, 0);
+    ui::draw_text_at(SETTING(field.setting).substr(0, kTextWidth), field.row, field.column, ui::kAttrField,
+                     0);
   }
 }
 
@@ -64,7 +64,7 @@ void draw_screen() {
 
 void KEY_TEXT_SCREEN() {
   draw_screen();
-  RUN_SETTINGS_FORM(kFields, kOptions);
+  run_settings_form(kFields, kOptions);
 }
 
 }  // namespace zam::config

@@ -13,7 +13,7 @@ namespace {
 
 void draw_title() {
   ui::QOX_BOX(2, 14, 4, 67, ui::kAttrFrame, ui::kAttrNormal);
-  centred(" DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ", 3, ui::kAttrNormal);
+  ui::draw_centred(" DECOMPRESS AND RENAME BACKUP FILE TO DATA FILE ", 3, ui::kAttrNormal);
 }
 
 void result_box() {
@@ -26,12 +26,12 @@ void LOCAL_RESTORE() {
   clear_to_blue();
   draw_title();
   ui::QOX_BOX(8, 3, 18, 77, ui::kAttrFrame, ui::kAttrNormal);
-  centred("This routine will replace your current DATA.FIL work file with the", 10, ui::kAttrField);
-  centred("compressed records in the DATA.LZW backup file in your current Sub", 11, ui::kAttrField);
-  centred("Directory. This routine SHOULD NOT be run casually unless you have", 12, ui::kAttrField);
-  centred("other 'RECENT' backups of your current DATA.FIL file. This routine", 13, ui::kAttrField);
-  centred("will replace your current workfile with the records in 'DATA.LZW'.", 14, ui::kAttrField);
-  centred("CONTINUE? (Y/N): ", 16, ui::kAttrNormal, 1);
+  ui::draw_centred("This routine will replace your current DATA.FIL work file with the", 10, ui::kAttrField);
+  ui::draw_centred("compressed records in the DATA.LZW backup file in your current Sub", 11, ui::kAttrField);
+  ui::draw_centred("Directory. This routine SHOULD NOT be run casually unless you have", 12, ui::kAttrField);
+  ui::draw_centred("other 'RECENT' backups of your current DATA.FIL file. This routine", 13, ui::kAttrField);
+  ui::draw_centred("will replace your current workfile with the records in 'DATA.LZW'.", 14, ui::kAttrField);
+  ui::draw_centred("CONTINUE? (Y/N): ", 16, ui::kAttrNormal, 1);
   ui::SHOW_FKEY_FOOTER();
   ui::GET_KEY_FROM("YN\r");  // Enter counts as Y
   if (ui::EXIT_KEY != ui::kExitNone || ui::ANSWER_KEY != "Y") return;
@@ -42,21 +42,21 @@ void LOCAL_RESTORE() {
   files::FILE_EXISTS(files::kDataLzw, exists);
   if (exists == 0) {
     ui::SOUND_ALARM();
-    centred(" MISSING FILE - DATA.LZW ", 9, ui::kAttrNormal);
-    centred("UNABLE TO BACKUP DATA.FIL", 10, ui::kAttrNormal);
+    ui::draw_centred(" MISSING FILE - DATA.LZW ", 9, ui::kAttrNormal);
+    ui::draw_centred("UNABLE TO BACKUP DATA.FIL", 10, ui::kAttrNormal);
   } else {
-    centred("Copying & DeCompressing DATA.LZW To DATA.FIL", 9, ui::kAttrNormal, 1);
+    ui::draw_centred("Copying & DeCompressing DATA.LZW To DATA.FIL", 9, ui::kAttrNormal, 1);
     ui::SHOW_WORKING(12);
     const int status = restore_local_backup();
     result_box();
     if (status == 0) {
-      centred("Successful Backup", 10, ui::kAttrField);
+      ui::draw_centred("Successful Backup", 10, ui::kAttrField);
     } else {
       ui::SOUND_ALARM();
-      centred("ERROR: UNABLE TO COMPLETE BACKUP", 10, ui::kAttrAlert);
+      ui::draw_centred("ERROR: UNABLE TO COMPLETE BACKUP", 10, ui::kAttrAlert);
     }
   }
-  centred("Press 'ENTER' To Continue...", 16, ui::kAttrField, 1);
+  ui::draw_centred("Press 'ENTER' To Continue...", 16, ui::kAttrField, 1);
   int character = 0;
   int scan = 0;
   platform::WAIT_KEY(character, scan);

@@ -20,59 +20,23 @@ namespace {
 constexpr int kValueColumn = 60;
 constexpr int kLabelColumn = 16;
 constexpr int kHintRow = 22;
-constexpr int kHintAttribute = 23;  // grey on blue
 constexpr std::string_view kNumberHint = "Enter Any Number From Three (3) To Nine Million (9,000,000)";
+constexpr std::string_view kCopiesHint = "(Enter The Number Of Copies Needed For Printed Invoices)";
+constexpr std::string_view kSymbolHint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)";
+constexpr std::string_view kFractionHint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)";
 
+// clang-format off
 constexpr std::array<FormField, 5> kFields = {{
-    {.setting = START_CUSTOMER_ID,
-     .row = 8,
-     .column = kValueColumn,
-     .width = 7,
-     .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal,
-     .hint = kNumberHint,
-     .correct = correct_starting_number,
-     .prepare = trim_trailing_blanks},
-    {.setting = START_INVOICE_ID,
-     .row = 10,
-     .column = kValueColumn,
-     .width = 7,
-     .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal,
-     .hint = kNumberHint,
-     .correct = correct_starting_number,
-     .prepare = trim_trailing_blanks},
-    {.setting = INVOICE_COPIES,
-     .row = 12,
-     .column = kValueColumn,
-     .width = 1,
-     .allowed_classes = kAllowDigits,
-     .attribute = ui::kAttrNormal,
-     .hint = "(Enter The Number Of Copies Needed For Printed Invoices)",
-     .correct = correct_invoice_copies,
-     .prepare = trim_blanks,
-     .leave_keys_move_on = true},
-    {.setting = CURRENCY_SYMBOL,
-     .row = 14,
-     .column = kValueColumn,
-     .width = 1,
-     .allowed_classes = kAllowEverything,
-     .attribute = ui::kAttrNormal,
-     .hint = "(Enter Symbol For Your Currency Or '?' For NO SYMBOL)",
-     .correct = correct_currency_symbol,
-     .prepare = trim_trailing_blanks},
-    {.setting = FRACTION_SYMBOL,
-     .row = 16,
-     .column = kValueColumn,
-     .width = 1,
-     .allowed_classes = kAllowEverything,
-     .attribute = ui::kAttrNormal,
-     .hint = "(Enter Your Monetary Fraction Designator eg: 1,234.56  1.234,56)",
-     .correct = correct_fraction_symbol,
-     .prepare = trim_trailing_blanks},
+  // setting            row  column        width  allowed classes       attribute        hint           correct                  prepare
+    {START_CUSTOMER_ID, 8,   kValueColumn, 7,     ui::kAllowDigits,     ui::kAttrNormal, kNumberHint,   correct_starting_number, trim_trailing_blanks},
+    {START_INVOICE_ID,  10,  kValueColumn, 7,     ui::kAllowDigits,     ui::kAttrNormal, kNumberHint,   correct_starting_number, trim_trailing_blanks},
+    {INVOICE_COPIES,    12,  kValueColumn, 1,     ui::kAllowDigits,     ui::kAttrNormal, kCopiesHint,   correct_invoice_copies,  trim_blanks},
+    {CURRENCY_SYMBOL,   14,  kValueColumn, 1,     ui::kAllowEverything, ui::kAttrNormal, kSymbolHint,   correct_currency_symbol, trim_trailing_blanks},
+    {FRACTION_SYMBOL,   16,  kValueColumn, 1,     ui::kAllowEverything, ui::kAttrNormal, kFractionHint, correct_fraction_symbol, trim_trailing_blanks},
 }};
+// clang-format on
 
-constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribute = kHintAttribute};
+constexpr HintLine kHintLine{.row = kHintRow, .column = 3, .width = 75, .attribute = ui::kAttrHint};
 
 constexpr int kFrameRight = 75;
 // The last column of the box's fill: the box ends a column short of its
@@ -83,7 +47,8 @@ constexpr int kFrameInnerRight = kFrameRight - 3;
 // (except in the copies field); Esc goes on. A value once left is shown over
 // its field's hyphens, so a shorter number leaves no old digits behind, and
 // over what the screen drew of a longer stored value (as far as the frame).
-constexpr FormOptions kOptions{.sound_on_first_up = false,
+constexpr FormOptions kOptions{.leave = {.moves_on_at = INVOICE_COPIES},
+                               .sound_on_first_up = false,
                                .hint_line = kHintLine,
                                .cover_attribute = ui::kAttrField,
                                .shown_attribute = ui::kAttrNormal,
@@ -103,17 +68,17 @@ void draw_screen() {
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 20, 4, 61, ui::kAttrFrame, ui::kAttrNormal);
   ui::QOX_BOX(6, 7, 18, kFrameRight, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("SET STARTING NUMBERS & COPIES", 3, 25, ui::kAttrNormal, 0);
+  ui::draw_text_at("SET STARTING NUMBERS & COPIES", 3, 25, ui::kAttrNormal, 0);
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     const FormField& field = kFields[i];
-    ui::QOX_DISP_AT(kLabels[i], field.row, kLabelColumn, ui::kAttrField, 0);
+    ui::draw_text_at(kLabels[i], field.row, kLabelColumn, ui::kAttrField, 0);
     std::string shown = SETTING(field.setting);
     field.prepare(shown);
     // Shown whole, as far as the frame: a longer value (as DYN.CNF may bring)
     // would otherwise run over the frame and on into the next row. Once the
     // field is left the form covers the same cells.
-    ui::QOX_DISP_AT(shown.substr(0, static_cast<std::size_t>(kFrameInnerRight - field.column + 1)), field.row,
-                    field.column, ui::kAttrNormal, 0);
+    ui::draw_text_at(shown.substr(0, static_cast<std::size_t>(kFrameInnerRight - field.column + 1)),
+                     field.row, field.column, ui::kAttrNormal, 0);
   }
 }
 
@@ -121,9 +86,9 @@ void draw_screen() {
 
 void NUMERIC_SCREEN() {
   draw_screen();
-  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
-  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(kHintLine.width), ' '), kHintLine.row,
-                  kHintLine.column, kHintLine.attribute, 0);
+  if (run_settings_form(kFields, kOptions) == FormEnd::kLeft) return;
+  ui::draw_text_at(std::string(static_cast<std::size_t>(kHintLine.width), ' '), kHintLine.row,
+                   kHintLine.column, kHintLine.attribute, 0);
   ui::PRESS_ANY_KEY(kHintRow);
 }
 

@@ -4,13 +4,12 @@
 #include "config/screens/screens.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {
 
 namespace {
-constexpr int kEveryCharacter = -1;
 constexpr int kLineWidth = 79;
 }  // namespace
 
@@ -19,7 +18,7 @@ void BOTTOM_LINE_SCREEN() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 10, 4, 70, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 3, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 3, ui::kAttrNormal);
   ui::QOX_BOX(6, 5, 17, 75, ui::kAttrFrame, ui::kAttrNormal);
   constexpr struct {
     int row;
@@ -33,11 +32,11 @@ void BOTTOM_LINE_SCREEN() {
       {14, "Delete Key. Erasing the entire entry will print a 'Blank' "},
       {15, "line on the invoice in place of the entry.                "},
   };
-  for (const auto& line : kLines) ui::QOX_DISP_AT(line.text, line.row, 0, ui::kAttrField, 0);
+  for (const auto& line : kLines) ui::draw_centred(line.text, line.row, ui::kAttrField);
 
   std::string& last_line = SETTING(INVOICE_LAST_LINE);
   int exit_code = 0;
-  ui::FIELD_INPUT(last_line, kLineWidth, 20, 1, kEveryCharacter, 0, ui::kAttrField, exit_code);
+  ui::FIELD_INPUT(last_line, kLineWidth, 20, 1, ui::kAllowEverything, 0, ui::kAttrField, exit_code);
   const auto end = last_line.find_last_not_of(' ');
   last_line.erase(end == std::string::npos ? 0 : end + 1);
 }

@@ -5,22 +5,20 @@
 #include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {
 
-namespace {
-constexpr int kDigitsOnly = 2;
-}  // namespace
+namespace {}  // namespace
 
 void ENVELOPE_SCREEN() {
   platform::console_color(15, 1);
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 4, 23, 77, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("USE WINDOW ENVELOPES OR MAILING LABELS", 4, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("USE WINDOW ENVELOPES OR MAILING LABELS", 4, ui::kAttrNormal);
   constexpr struct {
     int row;
     std::string_view text;
@@ -34,10 +32,10 @@ void ENVELOPE_SCREEN() {
       {14, "where the Address will be printed on the various forms. This will"},
       {15, "allow ZAM II to be used with many different styles of Envelopes. "},
   };
-  for (const auto& line : kLines) ui::QOX_DISP_AT(line.text, line.row, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("A - Use Window Envelopes For Mailing Forms", 17, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("B - Use Mailing Labels For Mailing Forms  ", 18, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("MAKE YOUR SELECTION - (A/B): ", 20, 0, ui::kAttrNormal, 1);
+  for (const auto& line : kLines) ui::draw_centred(line.text, line.row, ui::kAttrField);
+  ui::draw_centred("A - Use Window Envelopes For Mailing Forms", 17, ui::kAttrNormal);
+  ui::draw_centred("B - Use Mailing Labels For Mailing Forms  ", 18, ui::kAttrNormal);
+  ui::draw_centred("MAKE YOUR SELECTION - (A/B): ", 20, ui::kAttrNormal, 1);
 
   ui::GET_KEY_FROM("AB");
   if (ui::EXIT_KEY != ui::kExitNone) return;
@@ -46,10 +44,10 @@ void ENVELOPE_SCREEN() {
     return;
   }
   for (;;) {
-    ui::QOX_DISP_AT("Enter TAB Position For Address - (1 to 45): ", 21, 0, ui::kAttrNormal, 1);
+    ui::draw_centred("Enter TAB Position For Address - (1 to 45): ", 21, ui::kAttrNormal, 1);
     std::string tab;
     int exit_code = 0;
-    ui::FIELD_INPUT(tab, 2, 21, 63, kDigitsOnly, 0, ui::kAttrNormal, exit_code);
+    ui::FIELD_INPUT(tab, 2, 21, 63, ui::kAllowDigits, 0, ui::kAttrNormal, exit_code);
     if (address_tab_allowed(tab)) {
       const int position = field_number(tab);
       SETTING(ADDRESS_TAB) = std::to_string(position < 0 ? 1 : position);  // empty counts as 1

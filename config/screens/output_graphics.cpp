@@ -18,7 +18,6 @@ constexpr char kShade = '\xB1';       // 177
 constexpr char kBlock = '\xDB';       // 219
 constexpr char kTripleBar = '\xF0';   // 240
 constexpr int kSampleWidth = 28;
-constexpr int kPanelAttr = 112;
 
 std::string run(char c, int n = kSampleWidth) {
   return std::string(static_cast<std::size_t>(n), c);
@@ -29,7 +28,7 @@ void warning_page() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 3, 17, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("SET UP 'ZAM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS", 3, 15, ui::kAttrNormal, 0);
+  ui::draw_text_at("SET UP 'ZAM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS", 3, 15, ui::kAttrNormal, 0);
   constexpr struct {
     int row;
     std::string_view text;
@@ -44,7 +43,7 @@ void warning_page() {
       {14, "To reset ZAM.EXE to ALL original defaults, simply select the"},
       {15, "'RESET TO DEFAULT SETTINGS' choice on the Main Menu."},
   };
-  for (const auto& line : kLines) ui::QOX_DISP_AT(line.text, line.row, 9, ui::kAttrField, 0);
+  for (const auto& line : kLines) ui::draw_text_at(line.text, line.row, 9, ui::kAttrField, 0);
 }
 
 void samples_page() {
@@ -52,19 +51,19 @@ void samples_page() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 10, 7, 70, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("PRINT USING GRAPHIC CHARACTERS - A, B, or C", 3, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("PRINT USING 'TEXT'  CHARACTERS - D, E, or F", 4, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("PRINT BLANK LINES IN HEADING --- X", 5, 18, ui::kAttrField, 0);
+  ui::draw_centred("PRINT USING GRAPHIC CHARACTERS - A, B, or C", 3, ui::kAttrField);
+  ui::draw_centred("PRINT USING 'TEXT'  CHARACTERS - D, E, or F", 4, ui::kAttrField);
+  ui::draw_text_at("PRINT BLANK LINES IN HEADING --- X", 5, 18, ui::kAttrField, 0);
 
   platform::console_color(0, 7);
-  ui::QOX_BOX(9, 1, 23, 80, kPanelAttr, kPanelAttr);
-  ui::QOX_DISP_AT("    GRAPHICS" + std::string(32, ' ') + "NORMAL TEXT", 10, 0, kPanelAttr, 0);
+  ui::QOX_BOX(9, 1, 23, 80, ui::kAttrReverse, ui::kAttrReverse);
+  ui::draw_centred("    GRAPHICS" + std::string(32, ' ') + "NORMAL TEXT", 10, ui::kAttrReverse);
   const std::string gap(10, ' ');
   const std::string rule = "    " + run(kSingleLine) + gap + "    " + run('-');
-  for (int row = 12; row <= 22; row += 2) ui::QOX_DISP_AT(rule, row, 0, kPanelAttr, 0);
-  ui::QOX_DISP_AT("A - " + run(kShade) + gap + "D - " + run(':'), 13, 0, kPanelAttr, 0);
-  ui::QOX_DISP_AT("B - " + run(kBlock) + gap + "E - " + run('<', 14) + run('>', 14), 17, 0, kPanelAttr, 0);
-  ui::QOX_DISP_AT("C - " + run(kTripleBar) + gap + "F - " + run('|'), 21, 0, kPanelAttr, 0);
+  for (int row = 12; row <= 22; row += 2) ui::draw_centred(rule, row, ui::kAttrReverse);
+  ui::draw_centred("A - " + run(kShade) + gap + "D - " + run(':'), 13, ui::kAttrReverse);
+  ui::draw_centred("B - " + run(kBlock) + gap + "E - " + run('<', 14) + run('>', 14), 17, ui::kAttrReverse);
+  ui::draw_centred("C - " + run(kTripleBar) + gap + "F - " + run('|'), 21, ui::kAttrReverse);
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void GRAPHICS_SCREEN() {
   if (ui::ANSWER_KEY == "Q" || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return;
 
   samples_page();
-  ui::QOX_DISP_AT("MAKE YOUR SELECTION (A/B/C/D/E/F/X): ", 6, 0, ui::kAttrNormal, 1);
+  ui::draw_centred("MAKE YOUR SELECTION (A/B/C/D/E/F/X): ", 6, ui::kAttrNormal, 1);
   ui::GET_KEY_FROM("ABCDEFX");
   if (ui::EXIT_KEY != ui::kExitNone) return;
 

@@ -6,22 +6,20 @@
 #include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {
 
-namespace {
-constexpr int kDigitsOnly = 2;
-}  // namespace
+namespace {}  // namespace
 
 void LETTERHEAD_SCREEN() {
   platform::console_color(15, 1);
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 5, 23, 75, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("USE PLAIN PAPER OR PRINTED STATIONERY", 4, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("USE PLAIN PAPER OR PRINTED STATIONERY", 4, ui::kAttrNormal);
   constexpr struct {
     int row;
     std::string_view text;
@@ -34,10 +32,10 @@ void LETTERHEAD_SCREEN() {
       {12, "of Invoices and Statements (providing the Pre-Printed Letterhead"},
       {13, "is completely contained within the top 15 lines of a page).     "},
   };
-  for (const auto& line : kLines) ui::QOX_DISP_AT(line.text, line.row, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("A - Use Blank Unprinted Paper for Invoices & Statements ", 15, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("B - Use Pre-Printed Stationery for Invoices & Statements", 16, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("MAKE YOUR SELECTION - (A/B): ", 18, 0, ui::kAttrField, 1);
+  for (const auto& line : kLines) ui::draw_centred(line.text, line.row, ui::kAttrField);
+  ui::draw_centred("A - Use Blank Unprinted Paper for Invoices & Statements ", 15, ui::kAttrNormal);
+  ui::draw_centred("B - Use Pre-Printed Stationery for Invoices & Statements", 16, ui::kAttrNormal);
+  ui::draw_centred("MAKE YOUR SELECTION - (A/B): ", 18, ui::kAttrField, 1);
 
   ui::GET_KEY_FROM("AB");
   if (ui::EXIT_KEY != ui::kExitNone) return;
@@ -49,11 +47,11 @@ void LETTERHEAD_SCREEN() {
 
   std::string& start_line = SETTING(INVOICE_START_LINE);
   for (;;) {
-    ui::QOX_DISP_AT("BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", 20, 0, ui::kAttrField, 0);
-    ui::QOX_DISP_AT("Make Your Selection (1 to 15): ", 21, 0, ui::kAttrNormal, 1);
+    ui::draw_centred("BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", 20, ui::kAttrField);
+    ui::draw_centred("Make Your Selection (1 to 15): ", 21, ui::kAttrNormal, 1);
     start_line.clear();
     int exit_code = 0;
-    ui::FIELD_INPUT(start_line, 2, 21, 57, kDigitsOnly, 0, ui::kAttrNormal, exit_code);
+    ui::FIELD_INPUT(start_line, 2, 21, 57, ui::kAllowDigits, 0, ui::kAttrNormal, exit_code);
     const auto first = start_line.find_first_not_of(' ');
     start_line = first == std::string::npos
                      ? std::string()

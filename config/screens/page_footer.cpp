@@ -35,16 +35,15 @@ void draw_screen() {
   ui::QOX_BOX(2, 5, 4, 76, ui::kAttrNormal, ui::kAttrNormal);
   ui::QOX_BOX(6, 1, 15, 80, ui::kAttrNormal, ui::kAttrNormal);
   for (int i = 0; i < kLines; ++i) {
-    ui::QOX_DISP_AT("Line #" + std::to_string(i + 1) + ":", kFields[static_cast<std::size_t>(i)].row, 3,
-                    ui::kAttrField, 0);
+    ui::draw_text_at("Line #" + std::to_string(i + 1) + ":", kFields[static_cast<std::size_t>(i)].row, 3,
+                     ui::kAttrField, 0);
   }
   ui::QOX_BOX(19, 9, 21, 72, ui::kAttrNotice, ui::kAttrNormal);
-  ui::QOX_DISP_AT("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
-  int column = 0;
-  ui::QOX_DISP("FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 3, column, ui::kAttrNormal, 0);
+  ui::draw_text_at("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
+  ui::draw_centred("FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 3, ui::kAttrNormal);
   for (const FormField& field : kFields) {
     const std::string shown = SETTING(field.setting) + std::string(kWidth, '-');
-    ui::QOX_DISP_AT(shown.substr(0, kWidth), field.row, field.column, ui::kAttrNormal, 0);
+    ui::draw_text_at(shown.substr(0, kWidth), field.row, field.column, ui::kAttrNormal, 0);
   }
 }
 
@@ -52,7 +51,7 @@ void draw_screen() {
 
 void PAGE_FOOTER_SCREEN() {
   draw_screen();
-  RUN_SETTINGS_FORM(kFields, kOptions);
+  run_settings_form(kFields, kOptions);
 }
 
 }  // namespace zam::config

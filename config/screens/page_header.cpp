@@ -14,7 +14,6 @@ namespace zam::config {
 namespace {
 
 constexpr int kLines = 6;
-constexpr int kHintAttribute = 23;  // grey on blue
 
 // Setting n on row n - 24.
 constexpr std::array<FormField, kLines> kFields =
@@ -35,19 +34,17 @@ void draw_screen() {
   ui::QOX_BOX(2, 5, 4, 76, ui::kAttrNormal, ui::kAttrNormal);
   ui::QOX_BOX(6, 1, 15, 81, ui::kAttrNormal, ui::kAttrNormal);
   ui::QOX_BOX(19, 9, 21, 72, ui::kAttrNotice, ui::kAttrNormal);
-  int column = 0;
-  ui::QOX_DISP("(All Above Entries Will Be Auto-Centered On ALL Print Outs)", 17, column, kHintAttribute, 0);
-  ui::QOX_DISP_AT("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
-  column = 0;
-  ui::QOX_DISP("HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 3, column, ui::kAttrNormal, 0);
-  for (const FormField& field : kFields) SHOW_FORM_FIELD(field, kOptions);
+  ui::draw_centred("(All Above Entries Will Be Auto-Centered On ALL Print Outs)", 17, ui::kAttrHint);
+  ui::draw_text_at("   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 20, 12, ui::kAttrNormal, 0);
+  ui::draw_centred("HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 3, ui::kAttrNormal);
+  for (const FormField& field : kFields) show_form_field(field, kOptions);
 }
 
 }  // namespace
 
 void PAGE_HEADER_SCREEN() {
   draw_screen();
-  RUN_SETTINGS_FORM(kFields, kOptions);
+  run_settings_form(kFields, kOptions);
 }
 
 }  // namespace zam::config

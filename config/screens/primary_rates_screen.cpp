@@ -12,7 +12,6 @@
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
-#include "ui/line_editor.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -25,13 +24,7 @@ constexpr int kRateWidth = 7;
 constexpr int kFirstRow = 6;
 constexpr int kLabelColumn = 16;
 constexpr int kRateColumn = 58;
-constexpr int kHintAttribute = 23;  // grey on blue
 constexpr std::string_view kEditorHint = "F5 = Secondary Tax Screen";
-
-void centred(std::string_view text, int row, int attribute) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, 0);
-}
 
 // The label of rate line 1..12: its category name in upper case, filled with
 // "." or cut to 18 characters.
@@ -76,23 +69,19 @@ void clean(std::string& rate) {
 }
 
 // Settings 72-83 on rows 6-17, then setting 84 on row 18 (two taxes only).
-constexpr std::array<FormField, 13> kFields = [] {
-  std::array<FormField, 13> fields{};
-  for (int i = 0; i < 13; ++i) {
-    fields[static_cast<std::size_t>(i)] = FormField{.setting = PRIMARY_RATE_1 + i,
-                                                    .row = kFirstRow + i,
-                                                    .column = kRateColumn,
-                                                    .width = kRateWidth,
-                                                    .allowed_classes = kAllowDigitsAndPunctuation,
-                                                    .attribute = ui::kAttrField,
-                                                    .correct = &clean,
-                                                    .prepare = &clean};
-  }
-  return fields;
-}();
+constexpr std::array<FormField, 13> kFields = form_fields<13>([](int i) {
+  return FormField{.setting = PRIMARY_RATE_1 + i,
+                   .row = kFirstRow + i,
+                   .column = kRateColumn,
+                   .width = kRateWidth,
+                   .allowed_classes = ui::kAllowDigitsAndPunctuation,
+                   .attribute = ui::kAttrField,
+                   .correct = &clean,
+                   .prepare = &clean};
+});
 
 // F5 leaves for the secondary tax editor; PgUp goes back as Up does.
-constexpr FormOptions kOptions{.leave_keys = {ui::kExitEsc, ui::kExitF1, ui::kExitF10, ui::kExitF5},
+constexpr FormOptions kOptions{.leave = {.keys = {ui::kExitEsc, ui::kExitF1, ui::kExitF10, ui::kExitF5}},
                                .up_aliases = {ui::kExitPgUp},
                                .shown_attribute = ui::kAttrField};
 
@@ -106,26 +95,26 @@ void draw_rates_screen() {
   platform::console_color(14, 0);
   ui::SHOW_FKEY_FOOTER();
   const bool two_taxes = SETTING(SALES_TAX_COUNT) == "2";
-  if (two_taxes) centred(kEditorHint, 25, ui::kAttrReverse);
+  if (two_taxes) ui::draw_centred(kEditorHint, 25, ui::kAttrReverse);
   ui::QOX_BOX(1, 21, 3, 58, ui::kAttrFrame, ui::kAttrNormal);
-  centred(" RESET PRIMARY SALESTAX PARAMETERS ", 2, ui::kAttrNormal);
+  ui::draw_centred(" RESET PRIMARY SALESTAX PARAMETERS ", 2, ui::kAttrNormal);
   ui::QOX_BOX(5, 12, 19, 68, ui::kAttrFrame, ui::kAttrNormal);
   for (int line = 1; line <= 12; ++line) {
-    ui::QOX_DISP_AT("Tax Rate Charged On " + rate_label(line) + ":   -------", kFirstRow + line - 1,
-                    kLabelColumn, ui::kAttrGrey, 0);
+    ui::draw_text_at("Tax Rate Charged On " + rate_label(line) + ":   -------", kFirstRow + line - 1,
+                     kLabelColumn, ui::kAttrGrey, 0);
   }
   if (two_taxes) {
-    ui::QOX_DISP_AT("Tax Rate Charged Upon 'OTHER TAX'.....:   -------", kFirstRow + 12, kLabelColumn,
-                    ui::kAttrGrey, 0);
+    ui::draw_text_at("Tax Rate Charged Upon 'OTHER TAX'.....:   -------", kFirstRow + 12, kLabelColumn,
+                     ui::kAttrGrey, 0);
   }
   for (int n = PRIMARY_RATE_1; n <= PRIMARY_RATE_ON_SECONDARY; ++n) tidy_rate(SETTING(n));
   for (int n = PRIMARY_RATE_1; n <= last_rate_setting(); ++n) {
     std::string shown = SETTING(n);
     shown.erase(shown.find_last_not_of(' ') + 1);
-    ui::QOX_DISP_AT(shown, kFirstRow + n - PRIMARY_RATE_1, kRateColumn, ui::kAttrNormal, 0);
+    ui::draw_text_at(shown, kFirstRow + n - PRIMARY_RATE_1, kRateColumn, ui::kAttrNormal, 0);
   }
-  centred("Enter Sales Tax Percentage Rate For Each Sales Category", 21, kHintAttribute);
-  centred("(.05=5 Percent  .0625=6.25 Percent  .10=10 Percent  .00=No Tax)", 23, kHintAttribute);
+  ui::draw_centred("Enter Sales Tax Percentage Rate For Each Sales Category", 21, ui::kAttrHint);
+  ui::draw_centred("(.05=5 Percent  .0625=6.25 Percent  .10=10 Percent  .00=No Tax)", 23, ui::kAttrHint);
 }
 
 }  // namespace
@@ -133,7 +122,7 @@ void draw_rates_screen() {
 void PRIMARY_RATES_SCREEN() {
   draw_rates_screen();
   const std::size_t count = SETTING(SALES_TAX_COUNT) == "2" ? 13 : 12;
-  const FormEnd end = RUN_SETTINGS_FORM(std::span(kFields).first(count), kOptions);
+  const FormEnd end = run_settings_form(std::span(kFields).first(count), kOptions);
   if (end == FormEnd::kLeft && ui::EXIT_KEY != ui::kExitF5) return;
   if (end == FormEnd::kLeft || SETTING(SALES_TAX_COUNT) == "2") SECONDARY_TAX_EDITOR();
 }

@@ -47,8 +47,8 @@ void show_value(std::string_view value, int row, int column) {
     value.remove_prefix(static_cast<std::size_t>(1 - column));
     column = 1;
   }
-  ui::QOX_DISP_AT(value.substr(0, static_cast<std::size_t>(platform::kScreenCols - column + 1)), row, column,
-                  ui::kAttrNormal, 0);
+  ui::draw_text_at(value.substr(0, static_cast<std::size_t>(platform::kScreenCols - column + 1)), row, column,
+                   ui::kAttrNormal, 0);
 }
 
 // A yes/no value, at least three characters wide so that "NO " covers "YES".
@@ -58,14 +58,14 @@ void show_yes_no(const Item& item, std::string value) {
 }
 
 void show_redirect() {
-  ui::QOX_DISP_AT(std::string(15, '.'), kRedirectRow, kDotsColumn, ui::kAttrGrey, 0);
+  ui::draw_text_at(std::string(15, '.'), kRedirectRow, kDotsColumn, ui::kAttrGrey, 0);
   const std::string& device = SETTING(OUTPUT_DEVICE);
   show_value(device, kRedirectRow, kRedirectEnd + 1 - static_cast<int>(device.size()));
 }
 
 void show_item(const Item& item) {
-  ui::QOX_DISP_AT(item.name, item.row, kNameColumn, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(item.description, item.row, kDescriptionColumn, ui::kAttrGrey, 0);
+  ui::draw_text_at(item.name, item.row, kNameColumn, ui::kAttrField, 0);
+  ui::draw_text_at(item.description, item.row, kDescriptionColumn, ui::kAttrGrey, 0);
 }
 
 void draw_main_screen() {
@@ -74,8 +74,8 @@ void draw_main_screen() {
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 4, 18, 77, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("TYPES OF PRINTED OUTPUT" + std::string(34, ' ') + "SETTINGS", 4, kNameColumn,
-                  ui::kAttrNormal, 0);
+  ui::draw_text_at("TYPES OF PRINTED OUTPUT" + std::string(34, ' ') + "SETTINGS", 4, kNameColumn,
+                   ui::kAttrNormal, 0);
   for (const Item* item : {&kComment, &kDoubleWide, &kEnvelope, &kGraphics, &kBottomLine, &kLetterhead,
                            &kTelephone, &kRedirect, &kFormfeed}) {
     show_item(*item);
@@ -155,8 +155,8 @@ void PRINTED_OUTPUT_SETTINGS() {
     draw_main_screen();
     Next next = Next::kPrompt;
     while (next == Next::kPrompt) {
-      ui::QOX_DISP_AT(std::string(65, ' '), kPromptRow, 0, ui::kAttrNormal, 0);
-      ui::QOX_DISP_AT("Enter The 1st 'LETTER' Of Your Selection: ", kPromptRow, 0, ui::kAttrNormal, 1);
+      ui::draw_centred(std::string(65, ' '), kPromptRow, ui::kAttrNormal);
+      ui::draw_centred("Enter The 1st 'LETTER' Of Your Selection: ", kPromptRow, ui::kAttrNormal, 1);
       ui::GET_KEY_FROM("BCDEFGLPMT");
       next = act_on_key();
     }

@@ -18,12 +18,6 @@ constexpr int kBlankWidth = 66;
 constexpr int kRuleWidth = 71;
 constexpr char kDoubleLine = '\xCD';  // 205
 
-// A centred text, cut to its row: a long hand-edited printer type (from
-// DYN.CNF) must not run on over the rows below.
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  ui::QOX_DISP_AT(text.substr(0, platform::kScreenCols), row, 0, attribute, cursor_flag);
-}
-
 // The rows of one printer's question, from `top` (LPT1 at row 4, LPT2 at row 14).
 struct PortRows {
   std::string_view port;  // "LPT1" or "LPT2"
@@ -41,18 +35,20 @@ constexpr PortRows kLpt2{"LPT2", "Enter Type Of Printer Connected To LPT2:", 14,
 bool ask_printer_type(const PortRows& rows, int setting) {
   std::string& type = SETTING(setting);
   const std::string port(rows.port);
-  centred(rows.title, rows.top, ui::kAttrNormal);
-  centred("DOT MATRIX PRINTER - Epson RX/FX Or IBM Proprinter Or Compatible", rows.top + 1, ui::kAttrField);
-  centred("LASER PRINTER      - Hewlett Packard Or HP 'PCL' Compatible     ", rows.top + 2, ui::kAttrField);
-  centred("NONE - NO PRINTER  - No Printer Is Connected To " + port + ":           ", rows.top + 3,
-          ui::kAttrField);
-  centred(std::string(rows.keep_before) + "(To Keep Current Setting: '" + type + "' - Press ENTER)" +
-              std::string(rows.keep_after),
-          rows.top + 6, ui::kAttrGrey);
-  centred("Make Your Selection (D/L/N): ", rows.top + 5, ui::kAttrNormal, 1);
+  ui::draw_centred(rows.title, rows.top, ui::kAttrNormal);
+  ui::draw_centred("DOT MATRIX PRINTER - Epson RX/FX Or IBM Proprinter Or Compatible", rows.top + 1,
+                   ui::kAttrField);
+  ui::draw_centred("LASER PRINTER      - Hewlett Packard Or HP 'PCL' Compatible     ", rows.top + 2,
+                   ui::kAttrField);
+  ui::draw_centred("NONE - NO PRINTER  - No Printer Is Connected To " + port + ":           ", rows.top + 3,
+                   ui::kAttrField);
+  ui::draw_centred(std::string(rows.keep_before) + "(To Keep Current Setting: '" + type + "' - Press ENTER)" +
+                       std::string(rows.keep_after),
+                   rows.top + 6, ui::kAttrGrey);
+  ui::draw_centred("Make Your Selection (D/L/N): ", rows.top + 5, ui::kAttrNormal, 1);
 
   ui::GET_KEY_FROM("LDN\r");
-  if (setting == LPT1_TYPE) centred(std::string(kRuleWidth, kDoubleLine), 12, ui::kAttrFrame);
+  if (setting == LPT1_TYPE) ui::draw_centred(std::string(kRuleWidth, kDoubleLine), 12, ui::kAttrFrame);
   if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10)
     return false;
 
@@ -61,15 +57,15 @@ bool ask_printer_type(const PortRows& rows, int setting) {
     if (!chosen.empty()) type = chosen;  // Enter keeps the current type
   }
 
-  centred(std::string(kBlankWidth, ' '), rows.top + 5, ui::kAttrNormal);
-  centred(std::string(kBlankWidth, ' '), rows.top + 6, ui::kAttrNormal);
-  centred("Current Setting Is: " + type, rows.top + 6, ui::kAttrNormal);
+  ui::draw_centred(std::string(kBlankWidth, ' '), rows.top + 5, ui::kAttrNormal);
+  ui::draw_centred(std::string(kBlankWidth, ' '), rows.top + 6, ui::kAttrNormal);
+  ui::draw_centred("Current Setting Is: " + type, rows.top + 6, ui::kAttrNormal);
   return true;
 }
 
 // The confirmation; true when the user wants the screen again (N).
 bool answered_no(std::string_view question, int row) {
-  centred(question, row, ui::kAttrNormal, 1);
+  ui::draw_centred(question, row, ui::kAttrNormal, 1);
   ui::GET_KEY_FROM("YN\r");
   return ui::ANSWER_KEY == "N";
 }
@@ -80,7 +76,7 @@ void PRINTER_SETUP_SCREEN() {
   for (;;) {
     platform::console_clear();
     ui::QOX_BOX(2, 3, 24, 78, ui::kAttrFrame, ui::kAttrNormal);
-    centred("[ PRINTER SETUP ]", 2, ui::kAttrFrame);
+    ui::draw_centred("[ PRINTER SETUP ]", 2, ui::kAttrFrame);
 
     int memory_kb = 0;
     int printers = 0;
@@ -89,7 +85,7 @@ void PRINTER_SETUP_SCREEN() {
     platform::EQUIPMENT_LIST(memory_kb, printers, serial_ports, game_port);
     if (printers == 0) {
       ui::SOUND_ALARM();
-      centred(" NO PARALLEL PRINTER PORT DETECTED IN THIS COMPUTER ", 10, ui::kAttrAlert, 1);
+      ui::draw_centred(" NO PARALLEL PRINTER PORT DETECTED IN THIS COMPUTER ", 10, ui::kAttrAlert, 1);
       int character = 0;
       int scan = 0;
       platform::WAIT_KEY(character, scan);  // any key; it is dropped

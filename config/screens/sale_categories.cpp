@@ -33,33 +33,35 @@ constexpr std::array<FormField, kCategories> kFields =
 
 // F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
 // their scan code.
-constexpr FormOptions kOptions{.answer_leave_key = true};
+constexpr FormOptions kOptions{.leave = {.style = LeaveStyle::kCorrectedAnswered}};
 
-void draw_screen() {
+// Cuts every stored name to its field before drawing it, so the walk and the
+// final fill start from what the screen shows.
+void cut_names_and_draw_screen() {
   platform::console_color(15, 1);
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 24, 4, 56, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT(" RENAME ALL SALES CATEGORIES ", 3, 25, ui::kAttrNormal, 0);
+  ui::draw_text_at(" RENAME ALL SALES CATEGORIES ", 3, 25, ui::kAttrNormal, 0);
   ui::QOX_BOX(6, 11, 21, 69, ui::kAttrFrame, ui::kAttrNormal);
   for (int i = 1; i <= kCategories; ++i) {
-    ui::QOX_DISP_AT("Enter New Name For Sales Category #" + std::to_string(i) + ":  -----------", i + 7, 15,
-                    ui::kAttrGrey, 0);
+    ui::draw_text_at("Enter New Name For Sales Category #" + std::to_string(i) + ":  -----------", i + 7, 15,
+                     ui::kAttrGrey, 0);
   }
   for (const FormField& field : kFields) {
     std::string& name = SETTING(field.setting);
     name = name.substr(0, kNameWidth);
     std::string shown = name;
     trim_trailing_blanks(shown);
-    ui::QOX_DISP_AT(shown, field.row, field.column, ui::kAttrNormal, 0);
+    ui::draw_text_at(shown, field.row, field.column, ui::kAttrNormal, 0);
   }
 }
 
 }  // namespace
 
 void SALE_CATEGORY_SCREEN() {
-  draw_screen();
-  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
+  cut_names_and_draw_screen();
+  if (run_settings_form(kFields, kOptions) == FormEnd::kLeft) return;
   for (const FormField& field : kFields) {
     fill_category_name(SETTING(field.setting));
   }

@@ -33,14 +33,9 @@ constexpr std::array<std::string_view, 3> kCountChoices = {
     "2 - Set Program For 'TWO' Sales Taxes",
 };
 
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
-}
-
 template <std::size_t N>
 void centred_lines(const std::array<std::string_view, N>& lines, int first_row, int attribute) {
-  for (std::size_t i = 0; i < N; ++i) centred(lines[i], first_row + static_cast<int>(i), attribute);
+  for (std::size_t i = 0; i < N; ++i) ui::draw_centred(lines[i], first_row + static_cast<int>(i), attribute);
 }
 
 void draw_count_screen() {
@@ -49,13 +44,13 @@ void draw_count_screen() {
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 25, 4, 57, ui::kAttrFrame, ui::kAttrNormal);
   ui::QOX_BOX(6, 4, 22, 77, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
-  centred("SALES TAX CHARGES", 3, ui::kAttrField);
+  ui::draw_text_at("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
+  ui::draw_centred("SALES TAX CHARGES", 3, ui::kAttrField);
   centred_lines(kAboutLaws, 8, ui::kAttrField);
   centred_lines(kAboutCounts, 13, ui::kAttrField);
   centred_lines(kCountChoices, 16, ui::kAttrNormal);
-  centred("How Many Sales Taxes For Your Area? (0/1/2): ", 20, ui::kAttrNormal, 1);
-  if (SETTING(SALES_TAX_COUNT) == "2") centred(kEditorHint, 25, ui::kAttrReverse);
+  ui::draw_centred("How Many Sales Taxes For Your Area? (0/1/2): ", 20, ui::kAttrNormal, 1);
+  if (SETTING(SALES_TAX_COUNT) == "2") ui::draw_centred(kEditorHint, 25, ui::kAttrReverse);
 }
 
 }  // namespace
@@ -83,14 +78,14 @@ TaxStep TAX_COUNT_SCREEN() {
   choose_tax_count(ui::ANSWER_KEY[0]);
   if (ui::ANSWER_KEY == "0") {
     ui::SOUND_SUCCESS();
-    centred("SALES TAX HAS BEEN RECONFIGURED - SET TO 'NO' SALES TAX:", 20, ui::kAttrNormal, 1);
+    ui::draw_centred("SALES TAX HAS BEEN RECONFIGURED - SET TO 'NO' SALES TAX:", 20, ui::kAttrNormal, 1);
     int character = 0;
     int scan = 0;
     platform::WAIT_KEY(character, scan);
     return TaxStep::kEnd;
   }
   if (ui::ANSWER_KEY == "1") {
-    centred(std::string(30, ' '), 25, ui::kAttrReverse);
+    ui::draw_centred(std::string(30, ' '), 25, ui::kAttrReverse);
   }
   return TaxStep::kOnward;
 }

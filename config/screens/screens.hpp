@@ -1,13 +1,19 @@
 // The screens of CNFZAM10: one procedure without arguments per screen, each in
 // a file of its own in this folder, listed once in the menu's choice table
-// (config/menu_choices.cpp).
+// (config/menu_choices.cpp). ZAMTWO's screens live the same way in
+// inventory/screens/.
 //
 // What a screen may use: the settings table (config/settings.hpp), the tax
 // table (taxes/), the ui primitives and field editors (ui/), the program-wide
-// EXIT_KEY and ANSWER_KEY (ui/program_state.hpp), the printer codes and the
-// printer-ready wait (printing/), and, for the backup jobs, the file services
-// and the codec. What it never does: open files or touch the terminal itself.
-// Everything it shows goes through the ui primitives onto the emulated screen.
+// EXIT_KEY and ANSWER_KEY (ui/program_state.hpp), the emulated PC's screen,
+// console colours, keyboard and clock (platform/pc.hpp), the printer codes and
+// the printer-ready wait (printing/), and the functions of the layers that own
+// the files: the settings store, the file services and the codec.
+//
+// What it never does: open, read or write a file itself (a file is deleted,
+// copied or replaced by the file services, which return a status word the
+// screen turns into a message), or reach this machine or its terminal
+// (platform/host/, platform/terminal/): only the two main()s choose a backend.
 #pragma once
 
 namespace zam::config {

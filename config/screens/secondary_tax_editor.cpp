@@ -15,8 +15,6 @@ namespace zam::config {
 
 namespace {
 
-constexpr int kTitleFill = 121;  // light blue on grey
-
 constexpr std::array<std::string_view, 6> kAboutCounties = {
     " This 'ZAM' routine is intended for the use of firms who operate",
     " within the boundries of ONE State, but who also do business in ",
@@ -42,14 +40,10 @@ constexpr std::array<std::string_view, 7> kAboutCodes = {
     " taxation on the Invoice Screen.                                ",
 };
 
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
-}
-
 template <std::size_t N>
 void centred_lines(const std::array<std::string_view, N>& lines, int first_row) {
-  for (std::size_t i = 0; i < N; ++i) centred(lines[i], first_row + static_cast<int>(i), ui::kAttrGrey);
+  for (std::size_t i = 0; i < N; ++i)
+    ui::draw_centred(lines[i], first_row + static_cast<int>(i), ui::kAttrGrey);
 }
 
 std::string editor_title() {
@@ -64,12 +58,12 @@ void clear_in_blue() {
 void SHOW_TAX_EXPLANATION() {
   clear_in_blue();
   ui::QOX_BOX(2, 3, 25, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_BOX(1, 16, 3, 65, ui::kAttrNotice, kTitleFill);
-  centred(editor_title(), 2, ui::kAttrReverse);
+  ui::QOX_BOX(1, 16, 3, 65, ui::kAttrNotice, ui::kAttrTitleBand);
+  ui::draw_centred(editor_title(), 2, ui::kAttrReverse);
   centred_lines(kAboutCounties, 4);
   centred_lines(kAboutSets, 11);
   centred_lines(kAboutCodes, 17);
-  centred(" Press Any Key To Continue... ", 24, ui::kAttrField, 1);
+  ui::draw_centred(" Press Any Key To Continue... ", 24, ui::kAttrField, 1);
   int character = 0;
   int scan = 0;
   platform::WAIT_KEY(character, scan);
@@ -82,14 +76,14 @@ void SHOW_TAX_EDITOR_MENU() {
     taxes::set_tax_set_name(set, name);
   }
   clear_in_blue();
-  ui::QOX_BOX(2, 16, 4, 65, ui::kAttrNotice, kTitleFill);
-  centred(editor_title(), 3, ui::kAttrReverse);
+  ui::QOX_BOX(2, 16, 4, 65, ui::kAttrNotice, ui::kAttrTitleBand);
+  ui::draw_centred(editor_title(), 3, ui::kAttrReverse);
   ui::QOX_BOX(8, 3, 19, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Exit]", 19, 8, ui::kAttrFrame, 0);
-  ui::QOX_DISP_AT("EDIT ------ Create/Edit/Delete Sets Of Sales Tax Rates", 10, 14, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("PRINT ----- Print A List Of Secondary Sales Tax Rates", 12, 14, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("QUIT ------ Exit From This 'SALES TAX' Routine", 14, 14, ui::kAttrField, 0);
-  centred("Enter Your Selection: (E/P/Q): ", 17, ui::kAttrNormal, 1);
+  ui::draw_text_at("[Esc=Exit]", 19, 8, ui::kAttrFrame, 0);
+  ui::draw_text_at("EDIT ------ Create/Edit/Delete Sets Of Sales Tax Rates", 10, 14, ui::kAttrField, 0);
+  ui::draw_text_at("PRINT ----- Print A List Of Secondary Sales Tax Rates", 12, 14, ui::kAttrField, 0);
+  ui::draw_text_at("QUIT ------ Exit From This 'SALES TAX' Routine", 14, 14, ui::kAttrField, 0);
+  ui::draw_centred("Enter Your Selection: (E/P/Q): ", 17, ui::kAttrNormal, 1);
 }
 
 bool blank(std::string_view text) {

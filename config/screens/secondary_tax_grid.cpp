@@ -13,7 +13,7 @@
 #include "config/settings.hpp"
 #include "platform/pc.hpp"
 #include "taxes/tax_table.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -35,8 +35,6 @@ constexpr int kCellStep = 11;
 constexpr int kLabelWidth = 11;
 constexpr int kNameWidth = 10;
 constexpr int kRateWidth = 5;
-constexpr int kAllCharacters = -1;
-constexpr int kDigitsAndPunctuation = 6;
 
 constexpr char kDoubleLine = '\xCD';  // 205
 constexpr char kSingleLine = '\xC4';  // 196
@@ -52,11 +50,6 @@ constexpr std::array<int, taxes::kRateCount> kCategorySettings = {
     SALE_CATEGORY_1,     SALE_CATEGORY_1 + 1, SALE_CATEGORY_1 + 2, SALE_CATEGORY_1 + 3,
     SALE_CATEGORY_1 + 4, SALE_CATEGORY_1 + 5, SALE_CATEGORY_1 + 6, SALE_CATEGORY_1 + 7,
     SALE_CATEGORY_9,     SALE_CATEGORY_10,    SALE_CATEGORY_11,    SALE_CATEGORY_12};
-
-void centred(std::string_view text, int row, int attribute) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, 0);
-}
 
 std::string fitted(std::string text, int width, char fill) {
   text.resize(static_cast<std::size_t>(width), fill);
@@ -104,33 +97,33 @@ void draw_grid() {
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 16, 4, 64, ui::kAttrFrame, ui::kAttrNormal);
   ui::QOX_BOX(kFrameRow, 1, kHintRow, 81, ui::kAttrFrame, ui::kAttrNormal);
-  centred(kGridHint, kHintRow, ui::kAttrFrame);
-  centred(kClearHint, kFooterRow, ui::kAttrReverse);
-  centred("SECONDARY SALES TAX RATES - \"" + SETTING(SECONDARY_TAX_NAME) + "\"", 3, ui::kAttrField);
-  ui::QOX_DISP_AT(grid_row(" TAX CODES ", ' ', kSeparator), kCodeRow, 2, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT(grid_row(" TAX NAMES ", ' ', kSeparator), kNameRow, 2, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT(grid_row(std::string(kLabelWidth, kSingleLine), kSingleLine, kCross), kRuleRow, 2,
-                  ui::kAttrNormal, 0);
+  ui::draw_centred(kGridHint, kHintRow, ui::kAttrFrame);
+  ui::draw_centred(kClearHint, kFooterRow, ui::kAttrReverse);
+  ui::draw_centred("SECONDARY SALES TAX RATES - \"" + SETTING(SECONDARY_TAX_NAME) + "\"", 3, ui::kAttrField);
+  ui::draw_text_at(grid_row(" TAX CODES ", ' ', kSeparator), kCodeRow, 2, ui::kAttrNormal, 0);
+  ui::draw_text_at(grid_row(" TAX NAMES ", ' ', kSeparator), kNameRow, 2, ui::kAttrNormal, 0);
+  ui::draw_text_at(grid_row(std::string(kLabelWidth, kSingleLine), kSingleLine, kCross), kRuleRow, 2,
+                   ui::kAttrNormal, 0);
   for (int k = 0; k < taxes::kRateCount; ++k) {
     const std::string label =
         fitted(SETTING(kCategorySettings[static_cast<std::size_t>(k)]), kLabelWidth, '-');
-    ui::QOX_DISP_AT(grid_row(label, ' ', kSeparator), kFirstRateRow + k, 2, ui::kAttrNormal, 0);
+    ui::draw_text_at(grid_row(label, ' ', kSeparator), kFirstRateRow + k, 2, ui::kAttrNormal, 0);
   }
 }
 
 void show_page(int page) {
-  centred(std::string(15, kDoubleLine), kFrameRow, ui::kAttrFrame);
-  centred("[ Page " + std::to_string(page) + " ]", kFrameRow, ui::kAttrFrame);
+  ui::draw_centred(std::string(15, kDoubleLine), kFrameRow, ui::kAttrFrame);
+  ui::draw_centred("[ Page " + std::to_string(page) + " ]", kFrameRow, ui::kAttrFrame);
   ui::SHOW_FKEY_FOOTER();
   for (int code = first_code_of(page); code < first_code_of(page + 1); ++code) {
     const int column = cell_column(code);
     const taxes::TAX_SET& set = taxes::tax_set(code);
-    ui::QOX_DISP_AT(two_digits(code), kCodeRow, column + 4, ui::kAttrNormal, 0);
-    ui::QOX_DISP_AT(std::string(1, kSeparator), kNameRow, column - 1, ui::kAttrNormal, 0);
-    ui::QOX_DISP_AT(name_cell(set), kNameRow, column, ui::kAttrGrey, 0);
+    ui::draw_text_at(two_digits(code), kCodeRow, column + 4, ui::kAttrNormal, 0);
+    ui::draw_text_at(std::string(1, kSeparator), kNameRow, column - 1, ui::kAttrNormal, 0);
+    ui::draw_text_at(name_cell(set), kNameRow, column, ui::kAttrGrey, 0);
     for (int k = 0; k < taxes::kRateCount; ++k) {
-      ui::QOX_DISP_AT(rate_cell(set.rate[static_cast<std::size_t>(k)]), kFirstRateRow + k, column + 2,
-                      ui::kAttrGrey, 0);
+      ui::draw_text_at(rate_cell(set.rate[static_cast<std::size_t>(k)]), kFirstRateRow + k, column + 2,
+                       ui::kAttrGrey, 0);
     }
   }
 }
@@ -146,23 +139,24 @@ std::string without_trailing_blanks(std::string text) {
 // is offered again as typed.
 void edit_column(int code) {
   const int column = cell_column(code);
-  ui::QOX_DISP_AT(std::string(77, kDoubleLine), kHintRow, 2, ui::kAttrFrame, 0);
-  ui::QOX_DISP_AT(std::string(80, ' '), kFooterRow, 1, ui::kAttrReverse, 0);
-  ui::QOX_DISP_AT(std::string(13, kDoubleLine) + std::string(kEditKeys) + std::string(13, kDoubleLine),
-                  kFooterRow, 1, ui::kAttrReverse, 0);
+  ui::draw_text_at(std::string(77, kDoubleLine), kHintRow, 2, ui::kAttrFrame, 0);
+  ui::draw_text_at(std::string(80, ' '), kFooterRow, 1, ui::kAttrReverse, 0);
+  ui::draw_text_at(std::string(13, kDoubleLine) + std::string(kEditKeys) + std::string(13, kDoubleLine),
+                   kFooterRow, 1, ui::kAttrReverse, 0);
 
   TaxColumnTexts work = tax_column_texts(code);
 
   for (int field = 0; field <= taxes::kRateCount;) {
     std::string& text = work[static_cast<std::size_t>(field)];
     if (field == 0) {
-      ui::FIELD_INPUT(text, kNameWidth, kNameRow, column, kAllCharacters, 0, ui::kAttrField, ui::EXIT_KEY);
+      ui::FIELD_INPUT(text, kNameWidth, kNameRow, column, ui::kAllowEverything, 0, ui::kAttrField,
+                      ui::EXIT_KEY);
       text = without_trailing_blanks(text);
-      ui::QOX_DISP_AT(std::string(kNameWidth, '-'), kNameRow, column, ui::kAttrGrey, 0);
-      ui::QOX_DISP_AT(text, kNameRow, column, ui::kAttrField, 0);
+      ui::draw_text_at(std::string(kNameWidth, '-'), kNameRow, column, ui::kAttrGrey, 0);
+      ui::draw_text_at(text, kNameRow, column, ui::kAttrField, 0);
     } else {
-      ui::FIELD_INPUT(text, kRateWidth, kFirstRateRow + field - 1, column + 2, kDigitsAndPunctuation, 0,
-                      ui::kAttrField, ui::EXIT_KEY);
+      ui::FIELD_INPUT(text, kRateWidth, kFirstRateRow + field - 1, column + 2, ui::kAllowDigitsAndPunctuation,
+                      0, ui::kAttrField, ui::EXIT_KEY);
       if (!plain_rate_text(text)) {
         ui::SOUND_INVALID();
         continue;
@@ -180,10 +174,10 @@ void edit_column(int code) {
     ++field;
   }
 
-  centred(std::string(70, kDoubleLine), kHintRow, ui::kAttrFrame);
+  ui::draw_centred(std::string(70, kDoubleLine), kHintRow, ui::kAttrFrame);
   store_tax_column(code, work);
   show_page(page_of(code));
-  centred(kGridHint, kHintRow, ui::kAttrFrame);
+  ui::draw_centred(kGridHint, kHintRow, ui::kAttrFrame);
 }
 
 // F5: after a yes, the current set becomes empty. The settings copy of set 1
@@ -216,7 +210,7 @@ TaxGridExit SECONDARY_TAX_GRID() {
   };
 
   for (;;) {
-    centred(kClearHint, kFooterRow, ui::kAttrReverse);
+    ui::draw_centred(kClearHint, kFooterRow, ui::kAttrReverse);
     platform::set_cursor_position(kNameRow, cell_column(code));
     ui::GET_KEY_FROM("\r");
     switch (ui::EXIT_KEY) {

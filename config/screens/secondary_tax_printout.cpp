@@ -21,11 +21,6 @@ constexpr int kEscCharacter = 27;
 constexpr int kWorkingRow = 17;
 constexpr int kNotPrintedRow = 17;  // over the working notice
 
-void centred(std::string_view text, int row, int attribute, int cursor_flag = 0) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, cursor_flag);
-}
-
 bool gave_up() {
   return ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10;
 }
@@ -63,9 +58,9 @@ int send_tax_list() {
 void PRINT_SECONDARY_TAXES() {
   platform::console_clear();
   ui::QOX_BOX(10, 5, 20, 75, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Exit]", 20, 10, ui::kAttrFrame, 0);
-  centred("Get Printer Ready For Action...", 12, ui::kAttrNormal);
-  centred("PRESS 'ENTER' TO CONTINUE...", 14, ui::kAttrNormal, 1);
+  ui::draw_text_at("[Esc=Exit]", 20, 10, ui::kAttrFrame, 0);
+  ui::draw_centred("Get Printer Ready For Action...", 12, ui::kAttrNormal);
+  ui::draw_centred("PRESS 'ENTER' TO CONTINUE...", 14, ui::kAttrNormal, 1);
   ui::SHOW_FKEY_FOOTER();
   ui::GET_KEY_FROM("\r");
   if (gave_up()) return;

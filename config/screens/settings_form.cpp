@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/settings.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/screen_primitives.hpp"
 
 namespace zam::config {
@@ -14,11 +14,10 @@ namespace {
 constexpr char kCoverChar = '-';
 
 void show_hint(const HintLine& line, std::string_view hint) {
-  ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(line.width), ' '), line.row, line.column,
-                  line.attribute, 0);
+  ui::draw_text_at(std::string(static_cast<std::size_t>(line.width), ' '), line.row, line.column,
+                   line.attribute, 0);
   if (hint.empty()) return;
-  int column = 0;
-  ui::QOX_DISP(hint, line.row, column, line.attribute, 0);
+  ui::draw_centred(hint, line.row, line.attribute);
 }
 
 }  // namespace
@@ -33,24 +32,24 @@ void trim_blanks(std::string& value) {
   value.erase(0, value.find_first_not_of(' '));
 }
 
-void SHOW_FORM_FIELD(const FormField& field, const FormOptions& options) {
+void show_form_field(const FormField& field, const FormOptions& options) {
   if (!options.shown_attribute) return;
   const auto width = static_cast<std::size_t>(field.width > 0 ? field.width : 0);
   if (options.cover_attribute) {
-    ui::QOX_DISP_AT(std::string(width, kCoverChar), field.row, field.column, *options.cover_attribute, 0);
+    ui::draw_text_at(std::string(width, kCoverChar), field.row, field.column, *options.cover_attribute, 0);
   }
   // Cut to the field: a longer value from DYN.CNF would run on into the next row.
   std::string shown = SETTING(field.setting).substr(0, width);
   trim_trailing_blanks(shown);
-  ui::QOX_DISP_AT(shown, field.row, field.column, *options.shown_attribute, 0);
+  ui::draw_text_at(shown, field.row, field.column, *options.shown_attribute, 0);
   const int after = field.column + field.width;
   if (options.drawn_to_column && *options.drawn_to_column >= after) {
-    ui::QOX_DISP_AT(std::string(static_cast<std::size_t>(*options.drawn_to_column - after + 1), ' '),
-                    field.row, after, *options.shown_attribute, 0);
+    ui::draw_text_at(std::string(static_cast<std::size_t>(*options.drawn_to_column - after + 1), ' '),
+                     field.row, after, *options.shown_attribute, 0);
   }
 }
 
-FormEnd RUN_SETTINGS_FORM(std::span<const FormField> fields, const FormOptions& options) {
+FormEnd run_settings_form(std::span<const FormField> fields, const FormOptions& options) {
   std::size_t current = 0;
   while (current < fields.size()) {
     const FormField& field = fields[current];
@@ -62,13 +61,15 @@ FormEnd RUN_SETTINGS_FORM(std::span<const FormField> fields, const FormOptions& 
                     ui::EXIT_KEY);
     if (options.up_aliases.contains(ui::EXIT_KEY)) ui::EXIT_KEY = ui::kExitUp;
 
-    const bool leaving = options.leave_keys.contains(ui::EXIT_KEY) && !field.leave_keys_move_on;
-    if (!(leaving && options.leave_before_correction)) {
+    const LeavePolicy& leave = options.leave;
+    const bool leaving =
+        leave.keys.contains(ui::EXIT_KEY) && !(leave.moves_on_at && *leave.moves_on_at == field.setting);
+    if (!(leaving && leave.style == LeaveStyle::kAsTyped)) {
       if (field.correct != nullptr) field.correct(value);
-      SHOW_FORM_FIELD(field, options);
+      show_form_field(field, options);
     }
     if (leaving) {
-      if (options.answer_leave_key) {
+      if (leave.style == LeaveStyle::kCorrectedAnswered) {
         ui::ANSWER_KEY.assign(1, '\0');
         ui::ANSWER_KEY.push_back(static_cast<char>(-ui::EXIT_KEY));
       }

@@ -8,7 +8,7 @@
 #include "config/setting_rules.hpp"
 #include "config/settings.hpp"
 #include "platform/text.hpp"
-#include "ui/line_editor.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -24,15 +24,9 @@ constexpr int kPrimaryColumn = 57;
 constexpr int kSecondaryRow = 17;
 constexpr int kSecondaryColumn = 58;
 constexpr int kMessageRow = 10;
-constexpr int kAllCharacters = -1;
 
 constexpr std::string_view kNameNeeded = "The Sales Tax Fields MUST Be Given A Name For Reference:";
 constexpr std::string_view kNamesEqual = "Each Of The Two Tax Fields MUST Have A Unique Name:";
-
-void centred(std::string_view text, int row, int attribute) {
-  int column = 0;
-  ui::QOX_DISP(text, row, column, attribute, 0);
-}
 
 // Trailing blanks removed, upper case: how a tax name is kept.
 void clean(std::string& name) {
@@ -49,30 +43,32 @@ void refuse(std::string_view message) {
 // Edits one name in place and shows it cleaned.
 void edit_name(int setting, int row, int column) {
   std::string& name = SETTING(setting);
-  ui::FIELD_INPUT(name, kNameWidth, row, column, kAllCharacters, 0, ui::kAttrField, ui::EXIT_KEY);
+  ui::FIELD_INPUT(name, kNameWidth, row, column, ui::kAllowEverything, 0, ui::kAttrField, ui::EXIT_KEY);
   clean(name);
-  ui::QOX_DISP_AT(name, row, column, ui::kAttrField, 0);
+  ui::draw_text_at(name, row, column, ui::kAttrField, 0);
 }
 
 void draw_names_screen() {
   ui::QOX_BOX(6, 3, 22, kFrameRight, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
-  centred(" SALES TAX NAMES ", 3, ui::kAttrField);
-  centred(" In The Space Below, Please Enter The Name Of Your Sales Tax(es) As ", 8, ui::kAttrField);
-  centred(" You Would Like Them To Appear On Your Invoices, Display Screens And", 9, ui::kAttrField);
-  centred(" Anywhere Else The Tax(es) Are Referred To In This Program.         ", 10, ui::kAttrField);
-  centred("ENTER THE NAME FOR YOUR 'PRIMARY' SALES TAX: -----------", kPrimaryRow, ui::kAttrNormal);
-  centred("(Examples: Sales Tax, Nationl Tax, State Tax, Fed Tax, Etc.)", 14, ui::kAttrGrey);
-  centred("ENTER THE NAME FOR YOUR 'SECONDARY' SALES TAX: -----------", kSecondaryRow, ui::kAttrNormal);
-  centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
+  ui::draw_text_at("[Esc=Exit]", 22, 8, ui::kAttrFrame, 0);
+  ui::draw_centred(" SALES TAX NAMES ", 3, ui::kAttrField);
+  ui::draw_centred(" In The Space Below, Please Enter The Name Of Your Sales Tax(es) As ", 8, ui::kAttrField);
+  ui::draw_centred(" You Would Like Them To Appear On Your Invoices, Display Screens And", 9, ui::kAttrField);
+  ui::draw_centred(" Anywhere Else The Tax(es) Are Referred To In This Program.         ", 10,
+                   ui::kAttrField);
+  ui::draw_centred("ENTER THE NAME FOR YOUR 'PRIMARY' SALES TAX: -----------", kPrimaryRow, ui::kAttrNormal);
+  ui::draw_centred("(Examples: Sales Tax, Nationl Tax, State Tax, Fed Tax, Etc.)", 14, ui::kAttrGrey);
+  ui::draw_centred("ENTER THE NAME FOR YOUR 'SECONDARY' SALES TAX: -----------", kSecondaryRow,
+                   ui::kAttrNormal);
+  ui::draw_centred("(Examples: SalesTax II, County Tax, City Tax, Local Tax, Etc.)", 18, ui::kAttrGrey);
   clean(SETTING(PRIMARY_TAX_NAME));
   clean(SETTING(SECONDARY_TAX_NAME));
   // Stored names are shown whole, as far as the frame (a longer one, as
   // DYN.CNF may bring, would run over the frame into the next row).
-  ui::QOX_DISP_AT(SETTING(PRIMARY_TAX_NAME).substr(0, kFrameInnerRight - kPrimaryColumn + 1), kPrimaryRow,
-                  kPrimaryColumn, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(SETTING(SECONDARY_TAX_NAME).substr(0, kFrameInnerRight - kSecondaryColumn + 1),
-                  kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
+  ui::draw_text_at(SETTING(PRIMARY_TAX_NAME).substr(0, kFrameInnerRight - kPrimaryColumn + 1), kPrimaryRow,
+                   kPrimaryColumn, ui::kAttrField, 0);
+  ui::draw_text_at(SETTING(SECONDARY_TAX_NAME).substr(0, kFrameInnerRight - kSecondaryColumn + 1),
+                   kSecondaryRow, kSecondaryColumn, ui::kAttrField, 0);
 }
 
 }  // namespace

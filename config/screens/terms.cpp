@@ -29,32 +29,34 @@ constexpr std::array<FormField, kTerms> kFields =
 
 // F1 and F10 leave at once and are kept in ANSWER_KEY as character 0 and
 // their scan code.
-constexpr FormOptions kOptions{.answer_leave_key = true};
+constexpr FormOptions kOptions{.leave = {.style = LeaveStyle::kCorrectedAnswered}};
 
-void draw_screen() {
+// Trims and cuts every stored term to its field before drawing it, so the
+// walk starts from what the screen shows.
+void trim_terms_and_draw_screen() {
   platform::console_color(15, 1);
   platform::console_clear();
   ui::SHOW_FKEY_FOOTER();
   ui::QOX_BOX(2, 22, 4, 57, ui::kAttrFrame, ui::kAttrNormal);
-  int column = 0;
-  ui::QOX_DISP(" CHANGE THE TERMS & CONDITIONS ", 3, column, ui::kAttrNormal, 0);
+  ui::draw_centred(" CHANGE THE TERMS & CONDITIONS ", 3, ui::kAttrNormal);
   ui::QOX_BOX(7, 7, 18, 75, ui::kAttrFrame, ui::kAttrNormal);
   for (int i = 1; i <= kTerms; ++i) {
-    ui::QOX_DISP_AT("Enter New Terms For Selection #" + std::to_string(i) + ":", i + 7, 11, ui::kAttrGrey, 0);
+    ui::draw_text_at("Enter New Terms For Selection #" + std::to_string(i) + ":", i + 7, 11, ui::kAttrGrey,
+                     0);
   }
   for (const FormField& field : kFields) {
     std::string& term = SETTING(field.setting);
     trim_trailing_blanks(term);
     term = term.substr(0, kTermWidth);
-    ui::QOX_DISP_AT(term, field.row, field.column, ui::kAttrNormal, 0);
+    ui::draw_text_at(term, field.row, field.column, ui::kAttrNormal, 0);
   }
 }
 
 }  // namespace
 
 void TERMS_SCREEN() {
-  draw_screen();
-  if (RUN_SETTINGS_FORM(kFields, kOptions) == FormEnd::kLeft) return;
+  trim_terms_and_draw_screen();
+  if (run_settings_form(kFields, kOptions) == FormEnd::kLeft) return;
   for (const FormField& field : kFields) {
     fill_term(SETTING(field.setting));
   }

@@ -17,7 +17,6 @@ namespace zam::config {
 
 namespace {
 
-constexpr int kAttrGreenFrame = 47;  // bright white on green
 constexpr int kTop = 5;
 constexpr int kLeft = 16;
 constexpr int kBottom = 15;
@@ -32,7 +31,6 @@ constexpr int kDateRow = 13;
 constexpr int kTimeRow = 14;
 constexpr int kEntryColumn = 46;
 constexpr int kTimeWidth = 8;
-constexpr int kDigitsAndOthers = 2 | 4;  // no letters, no blanks
 
 enum class Step { kDateFormat, kClockFormat, kDate, kDateField, kTime, kSetClock, kLeave };
 
@@ -68,26 +66,25 @@ std::string current_time() {
 }
 
 void draw_screen() {
-  ui::QOX_BOX(kTop, kLeft, kBottom, kRight, kAttrGreenFrame, ui::kAttrNormal);
+  ui::QOX_BOX(kTop, kLeft, kBottom, kRight, ui::kAttrGreenFrame, ui::kAttrNormal);
   const std::string rule = "\xCC" + std::string(46, '\xCD') + "\xB9";  // 204, 205, 185
-  ui::QOX_DISP_AT(rule, 9, kLeft, kAttrGreenFrame, 0);
-  ui::QOX_DISP_AT(rule, 12, kLeft, kAttrGreenFrame, 0);
-  ui::QOX_DISP_AT("[Esc=Exit]", kBottom, 19, kAttrGreenFrame, 0);
-  ui::QOX_DISP_AT("(Must Match Your System 'COUNTRY' Setting)", 6, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("1> MM/DD/YY   2> DD/MM/YY    3> YY/MM/DD", 7, 0, ui::kAttrNormal, 0);
+  ui::draw_text_at(rule, 9, kLeft, ui::kAttrGreenFrame, 0);
+  ui::draw_text_at(rule, 12, kLeft, ui::kAttrGreenFrame, 0);
+  ui::draw_text_at("[Esc=Exit]", kBottom, 19, ui::kAttrGreenFrame, 0);
+  ui::draw_centred("(Must Match Your System 'COUNTRY' Setting)", 6, ui::kAttrField);
+  ui::draw_centred("1> MM/DD/YY   2> DD/MM/YY    3> YY/MM/DD", 7, ui::kAttrNormal);
 }
 
 // A one-key number prompt: the prompt centred on its row, the key chosen from
 // choices (Enter counts as enter_means). Returns the digit chosen, or 0 when a
 // key that ends the wait came instead (it is in EXIT_KEY).
 char ask_number(std::string_view prompt, int row, std::string_view choices, char enter_means) {
-  int column = 0;
-  ui::QOX_DISP(prompt, row, column, ui::kAttrNormal, 1);
-  const int answer_column = column + static_cast<int>(prompt.size());
+  const int answer_column =
+      ui::draw_centred(prompt, row, ui::kAttrNormal, 1) + static_cast<int>(prompt.size());
   ui::GET_KEY_FROM(std::string(choices) + "\r");
   if (ui::EXIT_KEY != ui::kExitNone) return 0;
   const char digit = ui::ANSWER_KEY == "\r" ? enter_means : ui::ANSWER_KEY[0];
-  ui::QOX_DISP_AT(std::string_view(&digit, 1), row, answer_column, ui::kAttrField, 0);
+  ui::draw_text_at(std::string_view(&digit, 1), row, answer_column, ui::kAttrField, 0);
   return digit;
 }
 
@@ -105,7 +102,7 @@ Step date_format_step() {
 }
 
 Step clock_format_step() {
-  ui::QOX_DISP_AT("1> 12 Hour Clock   2> 24 Hour Clock", kClockChoicesRow, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("1> 12 Hour Clock   2> 24 Hour Clock", kClockChoicesRow, ui::kAttrNormal);
   for (;;) {
     const char digit = ask_number("Enter A NUMBER For Your Clock Format: ", kClockFormatRow, "12", '2');
     if (digit == 0) {
@@ -122,7 +119,7 @@ Step clock_format_step() {
 // The date prompt with today's date in the order of the date format.
 Step date_step(Entry& entry) {
   entry.today = todays_date();
-  ui::QOX_DISP_AT("Enter Today's Date: " + SETTING(DATE_FORMAT), kDateRow, 0, ui::kAttrNormal, 1);
+  ui::draw_centred("Enter Today's Date: " + SETTING(DATE_FORMAT), kDateRow, ui::kAttrNormal, 1);
   return Step::kDateField;
 }
 
@@ -158,15 +155,15 @@ bool complete_time(std::string& time) {
 }
 
 Step time_step(Entry& entry) {
-  ui::QOX_DISP_AT("Enter Current Time: HH:MM:SS", kTimeRow, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("Enter Current Time: HH:MM:SS", kTimeRow, ui::kAttrNormal);
   for (;;) {
     entry.time = current_time();
-    ui::FIELD_INPUT(entry.time, kTimeWidth, kTimeRow, kEntryColumn, kDigitsAndOthers, 0, ui::kAttrField,
-                    ui::EXIT_KEY);
+    ui::FIELD_INPUT(entry.time, kTimeWidth, kTimeRow, kEntryColumn, ui::kAllowDigitsAndPunctuation, 0,
+                    ui::kAttrField, ui::EXIT_KEY);
     if (leaves(ui::EXIT_KEY)) return Step::kLeave;
     if (ui::EXIT_KEY == ui::kExitUp) return Step::kDateField;
     if (entry.time.empty()) entry.time = current_time();
-    if (complete_time(entry.time)) ui::QOX_DISP_AT(entry.time, kTimeRow, kEntryColumn, ui::kAttrField, 0);
+    if (complete_time(entry.time)) ui::draw_text_at(entry.time, kTimeRow, kEntryColumn, ui::kAttrField, 0);
     if (static_cast<int>(entry.time.size()) >= kTimeWidth) return Step::kSetClock;
     ui::SOUND_INVALID();
   }
@@ -194,11 +191,11 @@ int set_clock(const Entry& entry) {
 }
 
 void set_clock_step(const Entry& entry) {
-  ui::QOX_BOX(kTop, kLeft, kClockBoxBottom, kClockBoxRight, kAttrGreenFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("RESETTING THE SYSTEM DATE & TIME", 7, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("NEW VALUES BEING SET", 9, 0, ui::kAttrNormal, 0);
-  ui::QOX_DISP_AT("DATE: " + entry.date, 11, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("TIME: " + entry.time, 12, 0, ui::kAttrField, 0);
+  ui::QOX_BOX(kTop, kLeft, kClockBoxBottom, kClockBoxRight, ui::kAttrGreenFrame, ui::kAttrNormal);
+  ui::draw_centred("RESETTING THE SYSTEM DATE & TIME", 7, ui::kAttrNormal);
+  ui::draw_centred("NEW VALUES BEING SET", 9, ui::kAttrNormal);
+  ui::draw_centred("DATE: " + entry.date, 11, ui::kAttrField);
+  ui::draw_centred("TIME: " + entry.time, 12, ui::kAttrField);
   if (set_clock(entry) == platform::kClockOk) return;
   ui::SOUND_ALARM();
   std::string message = "UNABLE TO RESET SYSTEM DATE - But The Date Format Has Been Reset:";

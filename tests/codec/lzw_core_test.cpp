@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/codec/lzw_test_support.hpp"
+#include "tests/support/bytes_equal.hpp"
 
 namespace zam::codec {
 namespace {
@@ -145,7 +146,7 @@ TEST(LzwFormat, ClearCodesKeepTheStreamDecodable) {
   ASSERT_EQ(codec.compress(input, stream), kLzwOk);
   Bytes back;
   ASSERT_EQ(codec.decompress(stream, back), kLzwOk);
-  EXPECT_TRUE(back == input);
+  EXPECT_BYTES_EQ(back, input);
 }
 
 TEST(LzwRoundTrip, VariedInputs) {
@@ -175,7 +176,7 @@ TEST(LzwRoundTrip, VariedInputs) {
     ASSERT_EQ(codec.compress(c.input, stream), kLzwOk);
     Bytes back;
     ASSERT_EQ(codec.decompress(stream, back), kLzwOk);
-    EXPECT_TRUE(back == c.input);
+    EXPECT_BYTES_EQ(back, c.input);
   }
 }
 
@@ -284,7 +285,7 @@ TEST(LzwDamage, CutStreamsFailAndPaddedStreamsDecode) {
     const Bytes tail = testing::random_bytes(extra, static_cast<std::uint32_t>(extra));
     padded.insert(padded.end(), tail.begin(), tail.end());
     ASSERT_EQ(codec.decompress(padded, back), kLzwOk);
-    EXPECT_TRUE(back == input);
+    EXPECT_BYTES_EQ(back, input);
   }
 }
 
@@ -354,7 +355,7 @@ TEST(LzwStreams, ShortReadsGiveTheSameStream) {
   LzwVectorWriter back_writer(back);
   TrickleReader stream_reader(stream, SIZE_MAX, 0);
   ASSERT_EQ(lzw_decompress(*codec.decompress_work, stream.size(), stream_reader, back_writer), kLzwOk);
-  EXPECT_TRUE(back == input);
+  EXPECT_BYTES_EQ(back, input);
 }
 
 TEST(LzwStreams, SizeBoundsTheInput) {
@@ -425,7 +426,7 @@ TEST(LzwStreams, WorkAreaNeedNotStartClean) {
   EXPECT_EQ(first, clean);
   Bytes back;
   ASSERT_EQ(codec.decompress(first, back), kLzwOk);
-  EXPECT_TRUE(back == input);
+  EXPECT_BYTES_EQ(back, input);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "fileservices/file_services.hpp"
 #include "platform/host/host_config.hpp"
 #include "tests/codec/lzw_test_support.hpp"
+#include "tests/support/bytes_equal.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -77,7 +78,7 @@ TEST_F(LzwFileTest, RoundTripReplacesOutputsAndLeavesNoWorkFiles) {
   Bytes expected;
   testing::Codec codec;
   ASSERT_EQ(codec.compress(data, expected), kLzwOk);
-  EXPECT_TRUE(read_file(path("DATA.LZW")) == expected);
+  EXPECT_BYTES_EQ(read_file(path("DATA.LZW")), expected);
   struct stat st {};
   ASSERT_EQ(::stat(path("DATA.LZW").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -85,7 +86,7 @@ TEST_F(LzwFileTest, RoundTripReplacesOutputsAndLeavesNoWorkFiles) {
   status = 99;
   lzw_decompress_path(path("DATA.LZW"), path("DATA.TMP"), status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("DATA.TMP")) == data);
+  EXPECT_BYTES_EQ(read_file(path("DATA.TMP")), data);
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"DATA.FIL", "DATA.LZW", "DATA.TMP"}));
 }
 
@@ -286,7 +287,7 @@ TEST_F(LzwFileTest, LongHostPathsAndLinksAreFollowed) {
   fs::create_symlink(deep + "/DATA.LZW", path("LINK.LZW"));
   lzw_decompress_path(path("LINK.LZW"), path("BACK.FIL"), status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("BACK.FIL")) == data);
+  EXPECT_BYTES_EQ(read_file(path("BACK.FIL")), data);
 
   // Writing through the link replaces the file it points at and keeps the link.
   lzw_compress_path(path("BACK.FIL"), path("LINK.LZW"), status);
@@ -294,7 +295,7 @@ TEST_F(LzwFileTest, LongHostPathsAndLinksAreFollowed) {
   EXPECT_TRUE(fs::is_symlink(path("LINK.LZW")));
   lzw_decompress_path(deep + "/DATA.LZW", path("AGAIN.FIL"), status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("AGAIN.FIL")) == data);
+  EXPECT_BYTES_EQ(read_file(path("AGAIN.FIL")), data);
 }
 
 class LzwDosNameTest : public LzwFileTest {
@@ -330,7 +331,7 @@ TEST_F(LzwDosNameTest, NamesMapThroughTheDriveMap) {
   ASSERT_TRUE(fs::exists(path("FLOPPY/DATA.LZW")));
   LZW_DECOMPRESS("A:\\DATA.LZW", "DATA.TMP", status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("PKG/DATA.TMP")) == data);
+  EXPECT_BYTES_EQ(read_file(path("PKG/DATA.TMP")), data);
 
   struct Case {
     const char* name;
@@ -373,7 +374,7 @@ TEST_F(LzwDosNameTest, NamesInOtherLetterCaseAreTheFilesMeant) {
   EXPECT_EQ(names_in(path("PKG")), (std::set<std::string>{"data.fil", "data.lzw"}));
   LZW_DECOMPRESS("DATA.LZW", "DATA.TMP", status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(read_file(path("PKG/DATA.TMP")) == data);
+  EXPECT_BYTES_EQ(read_file(path("PKG/DATA.TMP")), data);
 }
 
 TEST_F(LzwDosNameTest, PipesAndDevicesInPlaceOfPackageFilesAreRefused) {

@@ -13,6 +13,7 @@
 #include "codec/lzw_core.hpp"
 #include "tests/codec/lzw_reference.hpp"
 #include "tests/codec/lzw_test_support.hpp"
+#include "tests/support/bytes_equal.hpp"
 
 namespace zam::codec {
 namespace {
@@ -72,10 +73,10 @@ Work expect_reference_streams(const Bytes& input, const Bytes& expected, std::si
     const Outcome packed = compress_with(codec, input, threads, chunk, block);
     EXPECT_EQ(packed.status, kLzwOk);
     EXPECT_EQ(packed.out.size(), expected.size());
-    EXPECT_TRUE(packed.out == expected);
+    EXPECT_BYTES_EQ(packed.out, expected);
     const Outcome unpacked = decompress_with(codec, expected, threads, chunk, block);
     EXPECT_EQ(unpacked.status, kLzwOk);
-    EXPECT_TRUE(unpacked.out == input);
+    EXPECT_BYTES_EQ(unpacked.out, input);
     if (threads == 1) {
       EXPECT_EQ(packed.stats.rounds + unpacked.stats.rounds, 0u);
     }
@@ -251,7 +252,7 @@ TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
   padded.insert(padded.end(), noise.begin(), noise.end());
   const Outcome run = decompress_with(codec, padded, 4, 4099);
   EXPECT_EQ(run.status, kLzwOk);
-  EXPECT_TRUE(run.out == input);
+  EXPECT_BYTES_EQ(run.out, input);
   EXPECT_GT(run.stats.rounds, 0u);
 }
 

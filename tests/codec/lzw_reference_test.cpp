@@ -14,6 +14,7 @@
 
 #include "codec/lzw_core.hpp"
 #include "tests/codec/lzw_test_support.hpp"
+#include "tests/support/bytes_equal.hpp"
 
 namespace zam::codec {
 namespace {
@@ -83,10 +84,10 @@ TEST(LzwReference, SameStreamAsTheStepByStepCompressor) {
     Bytes stream;
     ASSERT_EQ(codec.compress(c.input, stream), kLzwOk);
     ASSERT_EQ(stream.size(), expected.stream.size());
-    EXPECT_TRUE(stream == expected.stream);
+    EXPECT_BYTES_EQ(stream, expected.stream);
     Bytes back;
     ASSERT_EQ(codec.decompress(stream, back), kLzwOk);
-    EXPECT_TRUE(back == c.input);
+    EXPECT_BYTES_EQ(back, c.input);
   }
 }
 
@@ -121,14 +122,14 @@ TEST(LzwReference, FilesOfOneBlockAndOneByteEitherSide) {
     SCOPED_TRACE(block);
     Bytes stream;
     ASSERT_EQ(compress_in_blocks(*codec.compress_work, input, block, stream), kLzwOk);
-    EXPECT_TRUE(stream == expected);
+    EXPECT_BYTES_EQ(stream, expected);
   }
   for (const std::size_t block :
        {expected.size() - 1, expected.size(), expected.size() + 1, std::size_t{1}, std::size_t{7}}) {
     SCOPED_TRACE(block);
     Bytes back;
     ASSERT_EQ(decompress_in_blocks(*codec.decompress_work, expected, block, back), kLzwOk);
-    EXPECT_TRUE(back == input);
+    EXPECT_BYTES_EQ(back, input);
   }
 }
 
@@ -144,7 +145,7 @@ TEST(LzwReference, BlockBoundariesAnywhereGiveTheSameStream) {
     Bytes stream;
     LzwVectorWriter writer(stream);
     ASSERT_EQ(lzw_compress(*codec.compress_work, input.size(), reader, writer), kLzwOk);
-    EXPECT_TRUE(stream == expected);
+    EXPECT_BYTES_EQ(stream, expected);
   }
 }
 

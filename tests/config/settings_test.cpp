@@ -20,6 +20,7 @@
 #include "platform/keys.hpp"
 #include "taxes/moretax_file.hpp"
 #include "taxes/tax_table.hpp"
+#include "tests/support/bytes_equal.hpp"
 #include "tests/support/file_bytes.hpp"
 #include "tests/support/package_dir.hpp"
 #include "ui/program_state.hpp"
@@ -244,7 +245,7 @@ TEST_F(SettingsFixture, DefaultSettingsFileIsByteExact) {
       "ALT+F9 - No Text Assigned\r\n"
       "ALT+F10 - No Text Assigned\r\n";
   const std::string text = settings_file_text();
-  EXPECT_TRUE(text == expected);
+  EXPECT_BYTES_EQ(text, expected);
   const auto got = split_crlf(text);
   const auto want = split_crlf(expected);
   ASSERT_EQ(got.size(), want.size());
@@ -536,7 +537,7 @@ TEST_F(SettingsFiles, WhenOneFileCannotBeWrittenNeitherIsReplaced) {
     EXPECT_EQ(report.settings, c.settings);
     EXPECT_EQ(report.problem_text(), c.text);
     EXPECT_EQ(read("ZAM.CNF"), "old settings");
-    EXPECT_TRUE(read("MORETAX.DAT") == old_taxes);
+    EXPECT_BYTES_EQ(read("MORETAX.DAT"), old_taxes);
     int entries = 0;  // and no temporary file is left behind
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 2);

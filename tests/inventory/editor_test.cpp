@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "inventory/edit_screen.hpp"
 #include "inventory/inventory_list.hpp"
 #include "inventory/item_field.hpp"
 #include "inventory/numform.hpp"
+#include "inventory/screens/edit_screen.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
 namespace zam::inventory::testing {

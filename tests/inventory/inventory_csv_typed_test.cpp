@@ -3,7 +3,7 @@
 #include <string>
 
 #include "inventory/inventory_transfer.hpp"
-#include "inventory/manager.hpp"
+#include "inventory/screens/manager.hpp"
 #include "tests/inventory/zamtwo_fixture.hpp"
 
 namespace zam::inventory::testing {

@@ -1,6 +1,6 @@
 // The inventory manager, headless: loading notice and menu, the menu keys,
 // print and sort choices, and quitting with and without saving.
-#include "inventory/manager.hpp"
+#include "inventory/screens/manager.hpp"
 
 #include <sys/stat.h>
 

@@ -75,10 +75,23 @@ TEST_F(UiTest, CentredTextRoundsHalvesToEvenAndWritesTheColumnBack) {
   EXPECT_FALSE(platform::screen().cursor.visible);
 }
 
+TEST_F(UiTest, DrawCentredReturnsItsColumnAndKeepsALongTextOnItsRow) {
+  EXPECT_EQ(draw_centred("ABCDEFGHIJKLM", 7, kAttrField), 34);
+  EXPECT_EQ(HeadlessBackend::text_at(7, 34, 13), "ABCDEFGHIJKLM");
+  EXPECT_EQ(HeadlessBackend::attr_at(7, 46), kAttrField);
+  // A value longer than the row (a hand-edited name from DYN.CNF) is cut to
+  // it instead of running on over the row below.
+  platform::WRITE_TEXT("below", 9, 1, kAttrGrey);
+  EXPECT_EQ(draw_centred(std::string(90, 'x'), 8, kAttrNormal), 1);
+  EXPECT_EQ(HeadlessBackend::text_at(8, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(HeadlessBackend::text_at(9, 1, 5), "below");
+  EXPECT_EQ(HeadlessBackend::attr_at(9, 1), kAttrGrey);
+}
+
 TEST_F(UiTest, CursorFlagWritesABlankAfterTheTextAndShowsTheCursorThere) {
   platform::set_cursor_shape(2, 5);
   platform::WRITE_TEXT("zzzz", 3, 10, 7);
-  QOX_DISP_AT("abc", 3, 10, kAttrReverse, 1);
+  draw_text_at("abc", 3, 10, kAttrReverse, 1);
   EXPECT_EQ(HeadlessBackend::char_at(3, 13), ' ');
   EXPECT_EQ(HeadlessBackend::attr_at(3, 13), kAttrNormal);
   const auto& cursor = platform::screen().cursor;

@@ -17,8 +17,9 @@
 namespace zam::config::testing {
 
 // "12<Enter>" is the keys 1, 2, Enter. Tokens: <Enter> <Tab> <Esc> <Up> <Down>
-// <PgUp> <PgDn> <Home> <End> <BS> <CtrlEnd> <F1>..<F10>, and <Clear> (Home,
-// then Ctrl+End: the field emptied).
+// <PgUp> <PgDn> <Home> <End> <BS> <CtrlEnd> <F1> <F5> <F10>, and <Clear>
+// (Home, then Ctrl+End: the field emptied). Any other key is added to the
+// table below; an unknown or unclosed token throws, so a typo fails the test.
 inline std::vector<platform::Key> script_keys(std::string_view script) {
   namespace keys = platform::keys;
   const std::map<std::string_view, std::vector<platform::Key>, std::less<>> named = {

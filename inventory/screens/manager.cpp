@@ -1,14 +1,14 @@
-#include "inventory/manager.hpp"
+#include "inventory/screens/manager.hpp"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "inventory/edit_screen.hpp"
 #include "inventory/inventory_file.hpp"
 #include "inventory/inventory_print.hpp"
 #include "inventory/inventory_sort.hpp"
+#include "inventory/screens/edit_screen.hpp"
 #include "platform/pc.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
@@ -17,8 +17,6 @@ namespace zam::inventory {
 
 namespace {
 
-constexpr int kAttrPrinting = 240;  // blinking black on white
-constexpr int kAttrPrintHint = 23;  // white on blue
 // Two clock ticks (at least one whole tick, 55 ms) outlast the terminal's
 // wait before a lone Esc counts as the Esc key.
 constexpr int kPrintTypeaheadTicks = 2;
@@ -40,7 +38,7 @@ void title_screen() {
   platform::console_clear();
   platform::console_color(14, 0);
   ui::QOX_BOX(2, 20, 4, 60, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT(kTitle, 3, 0, ui::kAttrNormal, 0);
+  ui::draw_centred(kTitle, 3, ui::kAttrNormal);
 }
 
 std::string menu_footer() {
@@ -58,19 +56,19 @@ void ask(std::string_view text, int row) {
 void SHOW_INVENTORY_MENU() {
   title_screen();
   ui::QOX_BOX(6, 8, 18, 72, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT("EDIT  - Create Or Change The Inventory List", 8, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("PRINT - Print A Copy Of The Inventory List ", 10, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("SORT  - The Inventory List By Descriptions ", 12, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT("QUIT  - Exit This Inventory Program        ", 14, 0, ui::kAttrField, 0);
-  ui::QOX_DISP_AT(menu_footer(), 25, 1, ui::kAttrReverse, 0);
+  ui::draw_centred("EDIT  - Create Or Change The Inventory List", 8, ui::kAttrField);
+  ui::draw_centred("PRINT - Print A Copy Of The Inventory List ", 10, ui::kAttrField);
+  ui::draw_centred("SORT  - The Inventory List By Descriptions ", 12, ui::kAttrField);
+  ui::draw_centred("QUIT  - Exit This Inventory Program        ", 14, ui::kAttrField);
+  ui::draw_text_at(menu_footer(), 25, 1, ui::kAttrReverse, 0);
 }
 
 void PRINT_CHOICE() {
   ui::SOUND_INVALID();
   ask("Hit 'ENTER' When Your Printer Is Ready... ", 22);
   if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF1 || ui::EXIT_KEY == ui::kExitF10) return;
-  ui::QOX_DISP_AT(" PRINTING INVENTORY LIST ", 21, 0, kAttrPrinting, 0);
-  ui::QOX_DISP_AT("(Press 'ESC' To Quit Printing)", 23, 0, kAttrPrintHint, 0);
+  ui::draw_centred(" PRINTING INVENTORY LIST ", 21, ui::kAttrPrinting);
+  ui::draw_centred("(Press 'ESC' To Quit Printing)", 23, ui::kAttrHint);
   platform::show_cursor(false);
   const int status = PRINT_INVENTORY();
   // Keys typed while the list printed (an Esc meant to stop it, pressed once
@@ -79,7 +77,7 @@ void PRINT_CHOICE() {
   // a lone Esc still on its way from the terminal arrive first.
   platform::WAIT_TICKS(kPrintTypeaheadTicks);
   platform::FLUSH_KEYBOARD();
-  ui::QOX_DISP_AT(std::string(30, ' '), 22, 0, kAttrPrintHint, 0);
+  ui::draw_centred(std::string(30, ' '), 22, ui::kAttrHint);
   if (status != 0) {
     // The printer port could not be written: the list did not reach it.
     ui::SOUND_ALARM();
@@ -88,7 +86,7 @@ void PRINT_CHOICE() {
 }
 
 void SORT_CHOICE() {
-  ui::QOX_DISP_AT(" SORTING INVENTORY LIST ", 22, 0, ui::kAttrWorking, 0);
+  ui::draw_centred(" SORTING INVENTORY LIST ", 22, ui::kAttrWorking);
   SORT_INVENTORY();
   ui::SOUND_SUCCESS();
   ask(" FILE HAS BEEN SORTED: ", 22);
@@ -99,7 +97,7 @@ void QUIT_INVENTORY() {
   ask(" SAVE ENTRIES TO THE INVENTORY FILE? (Y/N): ", 22);
   if (ui::ANSWER_KEY == "Y") {
     ui::QOX_BOX(21, 25, 23, 54, ui::kAttrNotice, ui::kAttrNormal);
-    ui::QOX_DISP_AT("SAVING INVENTORY DATA: ", 22, 0, ui::kAttrWorking, 1);
+    ui::draw_centred("SAVING INVENTORY DATA: ", 22, ui::kAttrWorking, 1);
     const int status = SAVE_INVENTORY();
     if (status != 0) {
       // The list could not be written: the old file is still there, and the
@@ -115,8 +113,8 @@ void QUIT_INVENTORY() {
     }
   }
   ui::QOX_BOX(21, 14, 23, 66, ui::kAttrNotice, ui::kAttrNormal);
-  ui::QOX_DISP_AT("STANDBY" + std::string(32, ' ') + "STANDBY", 22, 0, ui::kAttrWorking, 0);
-  ui::QOX_DISP_AT("LOADING RECONFIGURE MODULE", 22, 0, ui::kAttrNormal, 0);
+  ui::draw_centred("STANDBY" + std::string(32, ' ') + "STANDBY", 22, ui::kAttrWorking);
+  ui::draw_centred("LOADING RECONFIGURE MODULE", 22, ui::kAttrNormal);
   platform::set_cursor_position(25, 80);
   platform::show_cursor(false);
 }
@@ -124,7 +122,7 @@ void QUIT_INVENTORY() {
 void INVENTORY_MANAGER() {
   title_screen();
   ui::QOX_BOX(10, 25, 12, 54, ui::kAttrNotice, ui::kAttrNormal);
-  ui::QOX_DISP_AT("LOADING INVENTORY DATA: ", 11, 0, ui::kAttrWorking, 1);
+  ui::draw_centred("LOADING INVENTORY DATA: ", 11, ui::kAttrWorking, 1);
   if (LOAD_INVENTORY() != 0) {
     // The file is there but its list could not be read: the user works on an
     // empty list, which must not replace the file, and has to know both before
@@ -136,7 +134,7 @@ void INVENTORY_MANAGER() {
 
   for (;;) {
     SHOW_INVENTORY_MENU();
-    ui::QOX_DISP_AT(kMenuPrompt, 16, 0, ui::kAttrNormal, 1);
+    ui::draw_centred(kMenuPrompt, 16, ui::kAttrNormal, 1);
     ui::GET_KEY_FROM("EPQS", ui::EndingKeys::kInventory);
     if (ui::EXIT_KEY == ui::kExitEsc || ui::EXIT_KEY == ui::kExitF10) break;
     if (ui::EXIT_KEY != 0) continue;

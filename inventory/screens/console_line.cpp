@@ -1,4 +1,4 @@
-#include "inventory/console_line.hpp"
+#include "inventory/screens/console_line.hpp"
 
 #include "platform/keys.hpp"
 #include "platform/pc.hpp"

@@ -1,4 +1,4 @@
-#include "inventory/edit_screen.hpp"
+#include "inventory/screens/edit_screen.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +15,7 @@
 #include "inventory/numform.hpp"
 #include "platform/pc.hpp"
 #include "platform/text.hpp"
+#include "ui/field_input.hpp"
 #include "ui/program_state.hpp"
 #include "ui/screen_primitives.hpp"
 
@@ -64,7 +65,7 @@ std::string picture(std::string_view pic, double value) {
 // A value drawn cut to the width of its field: a damaged file can hold numbers
 // far wider than their fields, and they must not spill over the next one.
 void draw_clipped(std::string_view text, int row, int column, int width) {
-  ui::QOX_DISP_AT(text.substr(0, static_cast<std::size_t>(width)), row, column, ui::kAttrField, 0);
+  ui::draw_text_at(text.substr(0, static_cast<std::size_t>(width)), row, column, ui::kAttrField, 0);
 }
 
 void draw_amount(std::int32_t cents, int row, int column) {
@@ -80,14 +81,14 @@ void draw_amount_cell(std::int32_t cents, int row, int column) {
   if (cents > 0)
     draw_amount(cents, row, column);
   else
-    ui::QOX_DISP_AT(std::string(kAmountWidth, '-'), row, column, ui::kAttrGrey, 0);
+    ui::draw_text_at(std::string(kAmountWidth, '-'), row, column, ui::kAttrGrey, 0);
 }
 
 void draw_markup_cell(float markup, int row) {
   if (markup > 0.0f)
     draw_markup(markup, row);
   else
-    ui::QOX_DISP_AT(std::string(kMarkupWidth, '-'), row, kColumnMarkup, ui::kAttrGrey, 0);
+    ui::draw_text_at(std::string(kMarkupWidth, '-'), row, kColumnMarkup, ui::kAttrGrey, 0);
 }
 
 std::string trimmed(std::string_view text) {
@@ -113,11 +114,11 @@ void draw_frame() {
   platform::console_clear();
   platform::console_color(14, 0);
   ui::QOX_BOX(1, 20, 3, 60, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT(kTitle, 2, 0, ui::kAttrNormal, 0);
+  ui::draw_centred(kTitle, 2, ui::kAttrNormal);
   ui::QOX_BOX(5, 3, 23, 78, ui::kAttrFrame, ui::kAttrNormal);
-  ui::QOX_DISP_AT(kColumnHeadings, 6, 5, ui::kAttrReverse, 0);
-  ui::QOX_DISP_AT(std::string(71, '\xDF'), 7, 5, ui::kAttrGrey, 0);
-  ui::QOX_DISP_AT(edit_footer(), 25, 1, ui::kAttrReverse, 0);
+  ui::draw_text_at(kColumnHeadings, 6, 5, ui::kAttrReverse, 0);
+  ui::draw_text_at(std::string(71, '\xDF'), 7, 5, ui::kAttrGrey, 0);
+  ui::draw_text_at(edit_footer(), 25, 1, ui::kAttrReverse, 0);
 }
 
 enum class Step { kDescription, kWholesale, kMarkup, kRetail, kCategory, kNextLine, kLeave };
@@ -137,11 +138,11 @@ struct NumberField {
   std::string_view range;
 };
 
-constexpr NumberField kWholesaleField{8, kColumnWholesaleField, kMaskAmount, kWholesaleLimit,
-                                      "0.00 to 99999.99"};
-constexpr NumberField kMarkupField{4, kColumnMarkup, kMaskAmount, kMarkupLimit,
+constexpr NumberField kWholesaleField{8, kColumnWholesaleField, ui::kAllowDigitsAndPunctuation,
+                                      kWholesaleLimit, "0.00 to 99999.99"};
+constexpr NumberField kMarkupField{4, kColumnMarkup, ui::kAllowDigitsAndPunctuation, kMarkupLimit,
                                    "0.00 to 9.99: 0.50 adds half"};
-constexpr NumberField kCategoryField{2, kColumnCategory, kMaskDigits, kCategoryLimit,
+constexpr NumberField kCategoryField{2, kColumnCategory, ui::kAllowDigits, kCategoryLimit,
                                      "1 to 10, or 0 for none"};
 
 // The part of the footer that holds the line's hint: the Alt+I and Alt+D keys
@@ -153,7 +154,7 @@ void show_footer_hint(std::string_view text) {
   std::string hint(static_cast<std::size_t>(kHintWidth), ' ');
   const std::size_t length = std::min(text.size(), hint.size());
   hint.replace((hint.size() - length) / 2, length, text.substr(0, length));
-  ui::QOX_DISP_AT(hint, 25, kColumnHint, ui::kAttrReverse, 0);
+  ui::draw_text_at(hint, 25, kColumnHint, ui::kAttrReverse, 0);
 }
 
 // The walk through the fields of the line being edited: description, then
@@ -280,9 +281,10 @@ class ItemLineWalk {
   }
 
   Step description() {
-    ui::QOX_DISP_AT(kEditHint, 25, kColumnHint, ui::kAttrReverse, 0);
+    ui::draw_text_at(kEditHint, 25, kColumnHint, ui::kAttrReverse, 0);
     std::string text = item_description_text(item());
-    ITEM_FIELD_INPUT(text, kDescriptionWidth, row(), kColumnDescription, kMaskAll, ui::kAttrField);
+    ITEM_FIELD_INPUT(text, kDescriptionWidth, row(), kColumnDescription, ui::kAllowEverything,
+                     ui::kAttrField);
     set_item_description_text(item(), text);
 
     const int key = ui::EXIT_KEY;
@@ -338,7 +340,7 @@ class ItemLineWalk {
   Step wholesale() {
     show_footer_hint({});
     const std::int32_t cents = item().WHOLESALE;
-    ui::QOX_DISP_AT(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
+    ui::draw_text_at(" ", row(), kColumnWholesale, ui::kAttrNormal, 0);
     const NumberEntry entry =
         edit_number(kWholesaleField, cents == 0 ? std::string() : numform_cents(kPictureEditAmount, cents));
     if (entry.typed) store_wholesale(cents_from_amount(entry.value));
@@ -410,13 +412,13 @@ void DRAW_INVENTORY_PAGE(int n) {
   for (int line = first; line < first + kLinesPerPage; ++line) {
     std::string number = std::to_string(line) + ":";
     number.resize(4, ' ');
-    ui::QOX_DISP_AT(number + kTemplateBody, kFirstListRow + (line - first), kColumnNumber, ui::kAttrGrey, 0);
+    ui::draw_text_at(number + kTemplateBody, kFirstListRow + (line - first), kColumnNumber, ui::kAttrGrey, 0);
   }
   for (int line = first; line < first + kLinesPerPage; ++line) {
     const INVENTORY_ITEM& item = inventory_item(line);
     const int row = kFirstListRow + (line - first);
     const std::string description = trimmed(item_description_text(item));
-    if (!description.empty()) ui::QOX_DISP_AT(description, row, kColumnDescription, ui::kAttrField, 0);
+    if (!description.empty()) ui::draw_text_at(description, row, kColumnDescription, ui::kAttrField, 0);
     if (item.WHOLESALE > 0) draw_amount(item.WHOLESALE, row, kColumnWholesale);
     if (item.MARKUP > 0.0f) draw_markup(item.MARKUP, row);
     if (item.RETAIL > 0) draw_amount(item.RETAIL, row, kColumnRetail);
