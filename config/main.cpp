@@ -38,8 +38,8 @@ constexpr const char* kHelp =
     "  --version    the version\n"
     "\n"
     "Exit status: 0 handed over or ended; 1 the next program could not be\n"
-    "started, or no terminal; 2 wrong usage, or not a package directory;\n"
-    "3 left with Ctrl+\\, nothing saved.\n";
+    "started, the package is in use, or no terminal; 2 wrong usage, or not a\n"
+    "package directory; 3 left with Ctrl+\\, nothing saved.\n";
 
 void leave_saving_nothing() {
   zam::files::abandon_all_files();

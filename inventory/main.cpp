@@ -33,8 +33,9 @@ constexpr const char* kHelp =
     "  --version    the version\n"
     "\n"
     "Exit status: 0 handed over or ended; 1 the next program could not be\n"
-    "started, ZAM.CNF is missing or unreadable, or no terminal; 2 wrong usage,\n"
-    "or not a package directory; 3 left with Ctrl+\\, nothing saved.\n";
+    "started, ZAM.CNF is missing or unreadable, the package is in use, or no\n"
+    "terminal; 2 wrong usage, or not a package directory; 3 left with Ctrl+\\,\n"
+    "nothing saved.\n";
 
 void leave_saving_nothing() {
   zam::files::abandon_all_files();
