@@ -44,8 +44,9 @@ constexpr const char* kUsage =
     "  pdf    the pages as a PDF, one page a printed page, on Letter (default) or\n"
     "         A4, the text searchable; OUT is replaced whole or not at all\n"
     "\n"
-    "Exit status: 0 done, 1 the file cannot be read or OUT cannot be written\n"
-    "(reason on stderr), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 the file cannot be read, it holds no printed page\n"
+    "(pdf), the font lacks a glyph, or OUT cannot be written (reason on\n"
+    "stderr), 2 wrong usage.\n";
 
 bool write_out(const std::string& text) {
   return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
