@@ -12,6 +12,7 @@
 #include "config/settings.hpp"
 #include "config/settings_access.hpp"
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_directory.hpp"
 #include "platform/cp437.hpp"
 #include "platform/text.hpp"
 #include "taxes/tax_table.hpp"
@@ -115,6 +116,11 @@ const config::SettingEntry* entry_of(const std::string& name) {
 
 // Makes one change of the package's files and reports how it went.
 int change_package(std::string_view subject, const std::function<config::SettingChange()>& change) {
+  // A mistyped -C must not scatter settings files where no package is.
+  if (!files::is_package_directory()) {
+    cli::error(tool(), "", files::kNotAPackageDirectory);
+    return kExitCannotRead;
+  }
   const config::PackageChangeReport report = config::change_package_settings(tool().name, change);
   switch (report.outcome) {
     case config::PackageChange::kDone:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_directory.hpp"
 #include "fileservices/package_lock.hpp"
 #include "fileservices/path_files.hpp"
 #include "inventory/inventory_file.hpp"
@@ -105,6 +106,11 @@ int run_import(const Invocation& call) {
   const std::string& file = call.args.front();
   const bool dry_run = call.has("--dry-run");
   if (!dry_run) {
+    // A mistyped -C must not leave an INVNTORY.DAT where no package is.
+    if (!zam::files::is_package_directory()) {
+      zam::cli::error(kProgram, "", zam::files::kNotAPackageDirectory);
+      return kExitUnreadable;
+    }
     const zam::files::LockAttempt lock = zam::files::take_package_lock(".", kProgram);
     if (lock.outcome != zam::files::LockOutcome::kTaken) {
       zam::cli::error(kProgram, "", lock.message);

@@ -27,6 +27,7 @@ class ZamCnfTool : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     package_ = dir_ / "shop";
     fs::create_directory(package_);
+    zam::test_support::write_file_bytes(package_ / "CNFZAM10.EXE", "");  // what makes it a package
   }
   void TearDown() override { zam::test_support::remove_temp_dir(dir_); }
 
@@ -39,8 +40,9 @@ class ZamCnfTool : public ::testing::Test {
   }
   std::vector<std::string> files_here() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(package_))
-      names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(package_)) {
+      if (entry.path().filename() != "CNFZAM10.EXE") names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -182,6 +184,19 @@ TEST_F(ZamCnfTool, TaxSetsAreListedAndSetWithTheirFiles) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 96);
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
             "1\t<Original>\t.01\t.01\t.01\t.01\t.01\t.01\t.01\t.01\t.01\t.01\t0\t0");
+}
+
+TEST_F(ZamCnfTool, AChangeWhereNoPackageIsIsRefusedAndWritesNothing) {
+  fs::remove(package_ / "CNFZAM10.EXE");
+  for (const std::string change :
+       {"set PAGE_LENGTH 64", "reset PAGE_LENGTH", "tax set 2 CITY 0 0 0 0 0 0 0 0 0 0 0 0"}) {
+    const ToolRun refused = run(change);
+    EXPECT_EQ(refused.exit_code, 3) << change;
+    EXPECT_EQ(refused.err, "zam-cnf: not a package directory: run zam-setup DIR, then start it there\n")
+        << change;
+  }
+  EXPECT_TRUE(files_here().empty()) << "nothing made where no package is";
+  EXPECT_EQ(run("get PAGE_LENGTH").exit_code, 0) << "reading is harmless";
 }
 
 TEST_F(ZamCnfTool, HelpNamesEveryCommandAndExitStatus) {

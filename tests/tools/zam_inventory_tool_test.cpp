@@ -25,6 +25,7 @@ class ZamInventoryTool : public ::testing::Test {
     dir_ = zam::test_support::make_temp_dir("zam-inventory-tool");
     ASSERT_FALSE(dir_.empty());
     ASSERT_TRUE(fs::exists(zam::test_support::tool_path("zam-inventory")));
+    write("CNFZAM10.EXE", "");  // what makes the directory a package
   }
   void TearDown() override { zam::test_support::remove_temp_dir(dir_); }
 
@@ -142,6 +143,18 @@ TEST_F(ZamInventoryTool, AnImportIsRefusedWhileAnotherProgramHasThePackage) {
 
   run = tool("import IN.CSV");
   EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+TEST_F(ZamInventoryTool, AnImportWhereNoPackageIsIsRefusedAndWritesNothing) {
+  fs::remove(dir_ / "CNFZAM10.EXE");
+  write("IN.CSV", std::string(kHeader) + "1,Hammer,10,0.5,,1\n");
+  const ToolRun refused = tool("import IN.CSV");
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_EQ(refused.err, "zam-inventory: not a package directory: run zam-setup DIR, then start it there\n");
+  EXPECT_FALSE(fs::exists(dir_ / "INVNTORY.DAT"));
+  EXPECT_FALSE(fs::exists(dir_ / ".zam-package.lock"));
+  EXPECT_EQ(tool("import IN.CSV --dry-run").exit_code, 0)
+      << "a dry run writes nothing and may check anywhere";
 }
 
 TEST_F(ZamInventoryTool, HelpAndVersionSayWhatItIs) {
