@@ -77,34 +77,10 @@ void refuse(std::string_view subject, std::string_view reason) {
   cli::error(tool(), subject, zam::platform::cp437_to_utf8(reason));
 }
 
-// A file service's status word in words, the number after it for support.
-std::string status_words(int status) {
-  std::string words;
-  switch (status) {
-    case files::kIncomplete:
-      words = "the disk is full";
-      break;
-    case files::kFileNotFound:
-    case files::kPathNotFound:
-      words = "not found";
-      break;
-    case files::kAccessDenied:
-      words = "not a regular file, or not allowed";
-      break;
-    case files::kWriteProtected:
-      words = "write-protected";
-      break;
-    default:
-      words = "error";
-      break;
-  }
-  return words + " (status " + std::to_string(status) + ")";
-}
-
 int load() {
   const config::FilesOutcome loaded = config::load_current_settings();
   if (loaded.ok()) return kExitDone;
-  cli::error(tool(), loaded.file, "cannot be read: " + status_words(loaded.status));
+  cli::error(tool(), loaded.file, "cannot be read: " + files::status_in_words(loaded.status));
   return kExitCannotRead;
 }
 
@@ -132,14 +108,15 @@ int change_package(std::string_view subject, const std::function<config::Setting
       cli::error(tool(), "", report.message);
       return kExitInUse;
     case config::PackageChange::kCannotRead:
-      cli::error(tool(), report.files.file, "cannot be read: " + status_words(report.files.status));
+      cli::error(tool(), report.files.file, "cannot be read: " + files::status_in_words(report.files.status));
       return kExitCannotRead;
     case config::PackageChange::kCannotWrite:
       if (report.files.ok()) {  // the lock file could not be used
         cli::error(tool(), "", report.message);
       } else {
-        cli::error(tool(), report.files.file,
-                   "cannot be written: " + status_words(report.files.status) + "; no file was changed");
+        cli::error(
+            tool(), report.files.file,
+            "cannot be written: " + files::status_in_words(report.files.status) + "; no file was changed");
       }
       return kExitCannotWrite;
   }

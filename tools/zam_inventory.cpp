@@ -43,27 +43,6 @@ constexpr const char kHelp[] =
     "Exit status: 0 done, 1 rows refused (nothing written), 2 wrong usage,\n"
     "3 a file cannot be read, 4 a file cannot be written, 6 the package is in use.\n";
 
-// The status words of the file services, in words, with the number where it
-// helps a support call.
-std::string status_text(int status) {
-  switch (status) {
-    case zam::files::kFileNotFound:
-      return "no such file";
-    case zam::files::kPathNotFound:
-      return "no such directory";
-    case zam::files::kAccessDenied:
-      return "access denied, or not a regular file";
-    case zam::files::kNotEnoughMemory:
-      return "too large for an inventory list";
-    case zam::files::kWriteProtected:
-      return "read-only file system";
-    case zam::files::kIncomplete:
-      return "incomplete write, the disk is full";
-    default:
-      return "system error (status " + std::to_string(status) + ")";
-  }
-}
-
 std::string file_label() {
   return std::string(zam::inventory::kInventoryFileName);
 }
@@ -84,7 +63,7 @@ int run_export(const Invocation& call) {
   int status = 0;
   const std::string text = zam::inventory::export_inventory_csv(separator, status);
   if (status != 0) {
-    zam::cli::error(kProgram, file_label(), status_text(status));
+    zam::cli::error(kProgram, file_label(), zam::files::status_in_words(status));
     return kExitUnreadable;
   }
   if (output.empty()) {
@@ -96,7 +75,7 @@ int run_export(const Invocation& call) {
   }
   status = zam::files::replace_path_file(output, text);
   if (status != 0) {
-    zam::cli::error(kProgram, output, status_text(status));
+    zam::cli::error(kProgram, output, zam::files::status_in_words(status));
     return kExitUnwritable;
   }
   return zam::cli::kExitOk;
@@ -121,7 +100,7 @@ int run_import(const Invocation& call) {
   const zam::inventory::ImportRun run = zam::inventory::import_inventory_csv(file, dry_run);
   if (!dry_run) zam::files::release_package_lock();
   if (run.read_status != 0) {
-    zam::cli::error(kProgram, file, status_text(run.read_status));
+    zam::cli::error(kProgram, file, zam::files::status_in_words(run.read_status));
     return kExitUnreadable;
   }
   for (const auto& note : run.checked.warnings)
@@ -133,7 +112,8 @@ int run_import(const Invocation& call) {
     return kExitRefused;
   }
   if (run.write_status != 0) {
-    zam::cli::error(kProgram, file_label(), status_text(run.write_status) + "; it is as it was");
+    zam::cli::error(kProgram, file_label(),
+                    zam::files::status_in_words(run.write_status) + "; it is as it was");
     return kExitUnwritable;
   }
   const std::string items = std::to_string(run.checked.items) + (run.checked.items == 1 ? " item" : " items");
@@ -149,7 +129,7 @@ int run_import(const Invocation& call) {
 int run_list(const Invocation&) {
   const int status = zam::inventory::LOAD_INVENTORY();
   if (status != 0) {
-    zam::cli::error(kProgram, file_label(), status_text(status));
+    zam::cli::error(kProgram, file_label(), zam::files::status_in_words(status));
     return kExitUnreadable;
   }
   if (!write_out(zam::inventory::inventory_table(zam::inventory::inventory_list()))) {

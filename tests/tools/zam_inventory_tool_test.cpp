@@ -108,12 +108,12 @@ TEST_F(ZamInventoryTool, EachFailureHasItsExitCode) {
       {"import", 2, "zam-inventory: 'import' takes 1 argument\nusage: zam-inventory"},
       {"export --comma", 2, "zam-inventory: unknown option '--comma' for 'export'"},
       {"frobnicate", 2, "zam-inventory: unknown command 'frobnicate'"},
-      {"import MISSING.CSV", 3, "zam-inventory: MISSING.CSV: no such file\n"},
-      {"import FOLDER", 3, "zam-inventory: FOLDER: access denied, or not a regular file\n"},
+      {"import MISSING.CSV", 3, "zam-inventory: MISSING.CSV: no such file (DOS error 2)\n"},
+      {"import FOLDER", 3, "zam-inventory: FOLDER: access denied (DOS error 5)\n"},
       {"export -o INVNTORY.DAT", 4, "zam-inventory: INVNTORY.DAT: is INVNTORY.DAT, the file exported\n"},
       {"export -o ./invntory.dat", 4, "zam-inventory: ./invntory.dat: is INVNTORY.DAT, the file exported\n"},
-      {"export -o FOLDER", 4, "zam-inventory: FOLDER: access denied, or not a regular file\n"},
-      {"export -o NO/SUCH/OUT.CSV", 4, "zam-inventory: NO/SUCH/OUT.CSV: no such directory\n"},
+      {"export -o FOLDER", 4, "zam-inventory: FOLDER: access denied (DOS error 5)\n"},
+      {"export -o NO/SUCH/OUT.CSV", 4, "zam-inventory: NO/SUCH/OUT.CSV: no such folder on the way to it (DOS error 3)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
