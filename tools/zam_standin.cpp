@@ -56,7 +56,11 @@ constexpr const char* kHelp =
     "of CNFZAM10's menu choice 16 on its sample DATA.FIL, once. Then it offers:\n"
     "  1  start CNFZAM10        2  ask CNFZAM10 to compress DATA.FIL\n"
     "  3  ask ZAMTWO for the packing list         4  quit\n"
-    "Choices 2 and 3 come back to the menu. Ctrl+C or Ctrl+\\ quits.\n";
+    "Choices 2 and 3 come back to the menu. Ctrl+C or Ctrl+\\ quits.\n"
+    "\n"
+    "Exit status: 0 quit with choice 4, or handed over to CNFZAM10; 1 the package\n"
+    "is in use; 2 wrong usage, or not a package directory; 3 left with Ctrl+\\;\n"
+    "128 + the signal when another signal ended it (130 for Ctrl+C).\n";
 
 constexpr int kSampleCustomers = 200;
 constexpr int kSampleInvoices = 200;
