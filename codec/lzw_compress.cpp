@@ -61,6 +61,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
       if (p == end) goto block_done;
       c = *p++;
       ++in_since_reset;
+      dictionary.prefetch_child(c, *p);
       {
         const unsigned code = dictionary.child(w, c);
         if (code == 0) {
@@ -77,16 +78,21 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         if (p == end) goto block_done;
         c = *p++;
         ++in_since_reset;
-        bool found = false;
-        const std::size_t slot = dictionary.find(w, c, found);
-        if (!found) {
+        // Should the string end at this byte, the next one starts with it
+        // and the byte after it: that pair's child is known now, and by the
+        // time the loop has found out (a mispredicted branch later) it is
+        // in the first-level cache.
+        dictionary.prefetch_child(c, *p);
+        std::size_t slot = 0;
+        const unsigned code = dictionary.find(w, c, slot);
+        if (code == 0) {
           if (next_free <= largest) {
             dictionary.store(slot, w, c, next_free);
             ++next_free;
           }
           break;
         }
-        w = dictionary.code_at(slot);
+        w = code;
       }
     string_done:
       status = codes.emit(w, width);

@@ -63,18 +63,18 @@ class LzwWriter {
 
 // The compressor's work area: the dictionary.
 //
-// The dictionary is an open-addressed hash table keyed by the pair (prefix
-// code, appended byte), with room for four times the 16,126 strings the
-// code space can hold: a lookup, the work done for every input byte, mostly
-// ends on its first slot (a collision, at most a quarter full, is seldom,
-// and each one costs a mispredicted branch), and the table (512 KB) stays
-// small enough for the processor's second-level cache. A slot keeps the
-// whole key and its
-// code in one 64-bit word, tested with one compare:
-//   generation << 38 | byte << 30 | prefix << 16 | code
-// The generation is that of the dictionary the slot belongs to: a reset
-// starts a new generation instead of wiping the table, and a slot of an older
-// generation (0 included) counts as empty.
+// Strings of two bytes are looked up directly in a table by (first byte,
+// second byte). Longer ones are in an open-addressed hash table keyed by the
+// pair (prefix code, appended byte) that holds only codes, 16 bits a slot;
+// the key of each code is kept beside it, indexed by code, and a lookup
+// checks the slot's code against it. A lookup is the work done for every
+// input byte, each one waiting on the one before, so what counts is where
+// its loads are served from: the two tables of 128 KB and 64 KB stay in the
+// processor's second-level cache (a table of whole keys, 512 KB, spills into
+// the third, at several times the latency). The check of the key is off the
+// path the next lookup waits on: the processor goes on with the code it
+// loaded while it checks it. With room for four times the 16,126 strings the
+// code space can hold, a lookup mostly ends on its first slot.
 inline constexpr unsigned kLzwDictionaryBits = 16;
 inline constexpr std::size_t kLzwDictionarySlots = std::size_t{1} << kLzwDictionaryBits;
 
@@ -83,7 +83,11 @@ struct LzwCompressWork {
   // 0 when there is none; and which of them the current dictionary has set.
   std::uint16_t children[256 * 256];
   std::uint16_t children_used[kLzwMaxStrings];
-  std::uint64_t slots[kLzwDictionarySlots];
+  // The hash table: a code, 0 for an empty slot.
+  std::uint16_t slots[kLzwDictionarySlots];
+  // The key of each code of the hash table, byte << 14 | prefix; the codes
+  // below 258 hold one that no pair has.
+  std::uint32_t keys[kLzwMaxCode + 1];
   // The length of each code's string, for the parallel rounds.
   std::uint16_t lengths[kLzwMaxCode + 1];
 };

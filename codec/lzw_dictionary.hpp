@@ -18,11 +18,15 @@ class Dictionary {
   explicit Dictionary(LzwCompressWork& work) : work_(work) {
     std::memset(static_cast<void*>(work_.children), 0, sizeof work_.children);
     std::memset(static_cast<void*>(work_.slots), 0, sizeof work_.slots);
+    for (unsigned code = 0; code < kLzwFirstFreeCode; ++code) work_.keys[code] = kNoKey;
     for (unsigned byte = 0; byte < 256; ++byte) work_.lengths[byte] = 1;
   }
 
   // The code of the pair (single-byte prefix), 0 when it is not there.
   unsigned child(unsigned prefix, unsigned byte) const { return work_.children[prefix << 8 | byte]; }
+  void prefetch_child(unsigned prefix, unsigned byte) const {
+    __builtin_prefetch(&work_.children[prefix << 8 | byte]);
+  }
   void store_child(unsigned prefix, unsigned byte, unsigned code) {
     const unsigned index = prefix << 8 | byte;
     work_.children[index] = static_cast<std::uint16_t>(code);
@@ -30,66 +34,52 @@ class Dictionary {
     work_.lengths[code] = 2;
   }
 
-  // The slot of the pair (prefix of two bytes or more): where it is, or the
-  // empty slot where it would go. `found` tells which. The table is never
-  // more than a quarter full and the probe step is odd, so the probe visits every
-  // slot and an empty one ends it.
-  std::size_t find(unsigned prefix, unsigned byte, bool& found) const {
-    const std::uint64_t key = tag(prefix, byte);
-    std::size_t slot = hash(prefix, byte);
-    std::uint64_t held = work_.slots[slot] >> kCodeBits;
-    if (held == key) {
-      found = true;
-      return slot;
-    }
-    const std::size_t step =
-        ((static_cast<std::size_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
+  // The code of the pair (prefix of two bytes or more), 0 when it is not
+  // there; `slot` is then the empty slot where it would go. The table is
+  // never more than a quarter full and the probe step is odd, so the probe
+  // visits every slot and an empty one ends it. An empty slot holds code 0,
+  // whose key no pair has, so a lookup that hits (the usual case, and the
+  // one the processor guesses) takes one test.
+  unsigned find(unsigned prefix, unsigned byte, std::size_t& slot) const {
+    const std::uint32_t key = byte << 14 | prefix;
+    std::size_t at = hash(prefix, byte);
+    unsigned code = work_.slots[at];
+    if (work_.keys[code] == key) [[likely]]
+      return code;
+    const std::size_t step = ((std::size_t{key} * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
     for (;;) {
-      if ((held >> kKeyBits) != generation_) {
-        found = false;
-        return slot;
+      if (code == 0) {
+        slot = at;
+        return 0;
       }
-      slot = (slot + step) & kMask;
-      held = work_.slots[slot] >> kCodeBits;
-      if (held == key) {
-        found = true;
-        return slot;
-      }
+      at = (at + step) & kMask;
+      code = work_.slots[at];
+      if (work_.keys[code] == key) return code;
     }
   }
 
-  unsigned code_at(std::size_t slot) const { return static_cast<unsigned>(work_.slots[slot] & kCodeMask); }
-
   void store(std::size_t slot, unsigned prefix, unsigned byte, unsigned code) {
-    work_.slots[slot] = tag(prefix, byte) << kCodeBits | code;
+    work_.slots[slot] = static_cast<std::uint16_t>(code);
+    work_.keys[code] = byte << 14 | prefix;
     work_.lengths[code] = static_cast<std::uint16_t>(work_.lengths[prefix] + 1);
   }
 
   // The length in bytes of the string of a code.
   const std::uint16_t* lengths() const { return work_.lengths; }
 
-  // Empties the dictionary: the children stored are taken out one by one, and
-  // a new generation makes every hash slot an empty one.
+  // Empties the dictionary: the children stored are taken out one by one,
+  // and the hash table is wiped (128 KB, a few microseconds: a reset follows
+  // at least 16,126 codes).
   void reset() {
     for (std::size_t i = 0; i < children_count_; ++i) work_.children[work_.children_used[i]] = 0;
     children_count_ = 0;
-    if (++generation_ > kLastGeneration) {
-      std::memset(static_cast<void*>(work_.slots), 0, sizeof work_.slots);
-      generation_ = 1;
-    }
+    std::memset(static_cast<void*>(work_.slots), 0, sizeof work_.slots);
   }
 
  private:
-  static constexpr unsigned kCodeBits = 16;
-  static constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kCodeBits) - 1;
-  static constexpr unsigned kKeyBits = 22;  // byte << 14 | prefix
-  static constexpr std::uint64_t kLastGeneration = (std::uint64_t{1} << (64 - kCodeBits - kKeyBits)) - 1;
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;  // above every byte << 14 | prefix
   static constexpr std::size_t kMask = kLzwDictionarySlots - 1;
   static_assert(kLzwDictionarySlots >= 4 * kLzwMaxStrings, "the dictionary stays at most a quarter full");
-
-  std::uint64_t tag(unsigned prefix, unsigned byte) const {
-    return generation_ << kKeyBits | static_cast<std::uint64_t>(byte) << 14 | prefix;
-  }
 
   // The home slot: the byte scattered by Fibonacci hashing, the prefix in the
   // low bits, so the strings of one byte after neighbouring codes (a run of
@@ -100,7 +90,6 @@ class Dictionary {
   }
 
   LzwCompressWork& work_;
-  std::uint64_t generation_ = 1;
   std::size_t children_count_ = 0;
 };
 

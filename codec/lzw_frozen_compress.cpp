@@ -59,10 +59,10 @@ void parse(FrozenChunk& job, const std::atomic<bool>& stop_flag) {
       ++at;
       for (;;) {
         if (at == end) goto unfinished;
-        bool found = false;
-        const std::size_t slot = dictionary.find(w, *at, found);
-        if (!found) break;
-        w = dictionary.code_at(slot);
+        std::size_t slot = 0;
+        const unsigned code = dictionary.find(w, *at, slot);
+        if (code == 0) break;
+        w = code;
         ++at;
       }
     }

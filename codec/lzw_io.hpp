@@ -28,7 +28,8 @@ struct RunBuffers {
       : input_block(input_size < input_capacity ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
                                                 : input_capacity),
         output_block(output_capacity) {
-    input.reset(new (std::nothrow) std::uint8_t[input_block]);
+    // One byte past the end, zero, that the loops may look at (never use).
+    input.reset(new (std::nothrow) std::uint8_t[input_block + 1]());
     output.reset(new (std::nothrow) std::uint8_t[output_block + kBufferSlack]);
   }
   bool ok() const { return input != nullptr && output != nullptr; }
