@@ -68,6 +68,10 @@ TEST_F(BackupKillTest, CreateStoppedAtEveryStepLeavesNoHalfArchiveAndThePackageU
       const test_support::ChildEnd end = run_in_child(plan, create_then_end);
       if (action == Action::kKill) {
         EXPECT_EQ(end.signal, SIGKILL) << when;
+      } else if (step == steps) {
+        // The folder's sync after the rename: the checked archive stands
+        // under its name, so it is reported made, not as a failure.
+        EXPECT_TRUE(end.finished) << when << ": a made archive reported as a failure";
       } else {
         EXPECT_FALSE(end.finished) << when << ": a failure reported as success";
       }
