@@ -206,6 +206,12 @@ CycleReport complete_settings_cycle() {
       return report;
   }
 
+  // A ZAM.CNF dated ahead of the clock would stay "newer" than the DYN.CNF
+  // written now, and be taken over (its erase requests served) at every
+  // start: its time is brought back to now first.
+  int time_status = files::kOk;
+  files::bring_back_future_time(files::kZamCnf, time_status);
+
   std::string settings_bytes;
   report.status = read_whole(files::kZamCnf, kMaxSettingsFileBytes, settings_bytes);
   if (report.status != files::kOk) {
