@@ -118,6 +118,10 @@ TEST_F(BackupKillTest, RestoreStoppedAtEveryStepLeavesThePackageAllOldOrAllNew) 
       files::tidy_package_files();  // what the next program's start does first
       const FileSet after = package_state();
       EXPECT_TRUE(after == changed || after == original_) << when << ": the package is half old, half new";
+      for (const std::string& name : names_in(".")) {
+        EXPECT_TRUE(name.front() != '.' || name == files::kPackageLockFile || is_package_file(name))
+            << when << ": " << name << " outlives the next start";
+      }
       if (end.finished) {
         EXPECT_EQ(after, original_) << when << ": reported restored but is not";
       }
