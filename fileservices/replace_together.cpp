@@ -557,6 +557,28 @@ void tidy_directory(const std::string& directory, const std::string& base) {
 
 }  // namespace detail
 
+void remove_stale_new_file_temps(const std::string& directory, std::string_view prefix,
+                                 std::string_view suffix) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> temps;
+  constexpr std::string_view kTail = ".~";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    // ".NAME.~XXXXXX" with NAME = prefix...suffix
+    if (name.size() < 1 + prefix.size() + suffix.size() + kTail.size() + kUniqueChars || name.front() != '.')
+      continue;
+    const std::string_view base = name.substr(1, name.size() - 1 - kTail.size() - kUniqueChars);
+    if (name.substr(1 + base.size(), kTail.size()) != kTail || base.substr(0, prefix.size()) != prefix ||
+        base.size() < prefix.size() + suffix.size() || base.substr(base.size() - suffix.size()) != suffix)
+      continue;
+    temps.emplace_back(name);
+  }
+  ::closedir(dir);
+  const std::string folder = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  for (const std::string& temp : temps) remove_if_stale(folder + temp);
+}
+
 std::vector<int> replace_files_together(std::span<const WholeFile> files, bool& renames_begun) {
   renames_begun = false;
   std::vector<Member> members(files.size());

@@ -227,6 +227,9 @@ std::string unused_pdf_name(const std::string& dir, int printer_number) {
 // printing to the same folder in the same second gets the next one, and no
 // job's PDF is ever written over.
 int save_pdf(const std::string& dir, int printer_number, const std::string& pdf) {
+  // A job killed before its rename left a hidden temporary that no later job
+  // (of another name) would replace: the jobs of this port clear them.
+  files::remove_stale_new_file_temps(dir, "LPT" + std::to_string(printer_number) + "-", ".pdf");
   std::string path = unused_pdf_name(dir, printer_number);
   if (path.empty()) return kPrinterGeneralFailure;
   int handle = 0;

@@ -403,6 +403,23 @@ TEST_F(PrintSettingsTest, APdfNeverTakesTheNameOfAJobMadeMeanwhile) {
   EXPECT_FALSE(shows(20, std::string(printing::kNotPrintedMessage)));
 }
 
+// A job killed before its rename leaves a hidden temporary that no later job
+// replaces (each has a name of its own): the next job to the folder removes
+// it, and nothing that is not a temporary of this port's jobs.
+TEST_F(PrintSettingsTest, TheNextPdfJobRemovesWhatAKilledJobLeftInTheFolder) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  const char* const stale = "pdf/.LPT1-20200101-120000.pdf.~AbC123";
+  const char* const others[] = {"pdf/.LPT2-20200101-120000.pdf.~AbC123", "pdf/.notes.txt.~AbC123",
+                                "pdf/LPT1-20200101-120000.pdf"};
+  write_file(stale, "%PDF-1.5 half a job");
+  for (const char* other : others) write_file(other, "kept");
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  EXPECT_FALSE(exists(stale));
+  for (const char* other : others) EXPECT_EQ(read_file(other), "kept") << other;
+}
+
 // A PDF that cannot be written whole (the disk fails at its write, its sync or
 // its rename) is reported as not printed, and nothing is left in the folder.
 TEST_F(PrintSettingsTest, APdfThatCannotBeWrittenIsReportedAndLeavesNothing) {
