@@ -399,7 +399,19 @@ Outcome write_archive(Sources& sources, const Manifest& manifest, const std::str
     files::replace_abandon(handle);
     return outcome;
   }
-  files::replace_commit(handle, status);
+  // Another run writing to the same folder (a share several machines back
+  // up to) may have taken the name since it was chosen: the next one is
+  // taken then, never its archive replaced.
+  for (int sequence = next_sequence(destination, base);; ++sequence) {
+    bool taken = false;
+    files::replace_commit_new(handle, path, taken, status);
+    if (!taken) break;
+    if (sequence > kMaxSequence) {
+      files::replace_abandon(handle);
+      return Outcome{Fault::kWrite, destination, "no free archive name for this second"};
+    }
+    path = destination + "/" + ArchiveName{base, sequence, zstd_built_in() ? ".tar.zst" : ".tar.gz"}.text();
+  }
   if (status != files::kOk) return Outcome{Fault::kWrite, path, detail::status_reason(status)};
   made = path;
   return {};

@@ -23,8 +23,9 @@ struct FoundArchive {
 // false (with errno set) when the folder cannot be read.
 bool find_archives(const std::string& destination, std::vector<FoundArchive>& found);
 
-// Removes the oldest archives of ours in destination beyond keep, never the
-// one just made (even when a clock set back gave it an older name).
+// Removes the oldest archives of ours in destination beyond keep, of the
+// package the one just made holds, never that one (even when a clock set
+// back gave it an older name).
 Outcome prune_archives(const std::string& destination, int keep, const std::string& made,
                        std::vector<std::string>& removed);
 

@@ -1,6 +1,7 @@
 // The archives of ours in a destination: listed newest first, and pruned to
-// the newest N. A file is ours only when its name is exactly of our form and
-// it is a regular file; nothing else in the folder is ever touched.
+// the newest N of the package. A file is ours only when its name is exactly
+// of our form and it is a regular file; nothing else in the folder is ever
+// touched.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,12 +34,27 @@ bool find_archives(const std::string& destination, std::vector<FoundArchive>& fo
   return true;
 }
 
+// The package directory an archive's manifest names; "" when it cannot be read.
+std::string package_of(const std::string& path) {
+  ReadRequest request;
+  request.manifest_only = true;
+  ArchiveContents contents;
+  if (!read_archive_path(path, request, contents).ok()) return {};
+  return contents.manifest.package;
+}
+
 Outcome prune_archives(const std::string& destination, int keep, const std::string& made,
                        std::vector<std::string>& removed) {
   std::vector<FoundArchive> found;
   if (!find_archives(destination, found)) return Outcome{Fault::kPrune, destination, std::strerror(errno)};
-  // The archive just made always stays and counts as one of the kept.
-  std::erase_if(found, [&](const FoundArchive& archive) { return archive.path == made; });
+  // The archive just made always stays and counts as one of the kept. Only
+  // archives of the same package are pruned: a folder several machines back
+  // up to holds the others' archives too, and one that cannot be read says
+  // not whose it is, so it stays.
+  const std::string package = package_of(made);
+  std::erase_if(found, [&](const FoundArchive& archive) {
+    return archive.path == made || package.empty() || package_of(archive.path) != package;
+  });
   const std::size_t others = static_cast<std::size_t>(keep > 0 ? keep - 1 : 0);
   if (found.size() <= others) return {};
   const std::size_t surplus = found.size() - others;

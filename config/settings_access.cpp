@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "config/setting_catalogue.hpp"
@@ -34,6 +35,13 @@ bool exists(std::string_view name, std::int64_t& changed) {
   return status == files::kOk;
 }
 
+std::int64_t now_nanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  constexpr std::int64_t kPerSecond = 1000000000;
+  return static_cast<std::int64_t>(now.tv_sec) * kPerSecond + now.tv_nsec;
+}
+
 // Set 1 from its copy in the settings, as a load does when MORETAX.DAT is missing.
 void seed_first_tax_set() {
   std::array<std::string, taxes::kRateCount> rates;
@@ -49,7 +57,11 @@ CurrentSettings current_settings_file() {
   std::int64_t zam_changed = 0;
   const bool dyn = exists(kIncomingSettingsFile, dyn_changed);
   const bool zam = exists(kSettingsFile, zam_changed);
-  if (zam && (!dyn || zam_changed > dyn_changed)) return CurrentSettings::kZamCnf;
+  // A DYN.CNF dated ahead of the clock (written before the clock was set
+  // back) says nothing of which file came last; CNFZAM10's ZAM.CNF, the file
+  // the cycle hands on, is then taken, or its saves would stay unseen.
+  if (zam && (!dyn || zam_changed > dyn_changed || dyn_changed > now_nanoseconds()))
+    return CurrentSettings::kZamCnf;
   return dyn ? CurrentSettings::kDynCnf : CurrentSettings::kDefaults;
 }
 

@@ -188,6 +188,27 @@ std::string without_erase_requests(std::string_view settings_bytes) {
   return out;
 }
 
+// A DYN.CNF dated ahead of the clock (the clock set back since it was
+// written) makes ZAM.CNF the current file whatever their order; when it
+// already holds what this ZAM.CNF gives (its requests served), nothing is
+// taken over again, and its time is brought back so the plain rule holds.
+bool taken_over_already(std::string_view settings_bytes) {
+  std::int64_t changed = 0;
+  int status = files::kOk;
+  files::modification_time(files::kDynCnf, changed, status);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  constexpr std::int64_t kPerSecond = 1000000000;
+  if (status != files::kOk || changed <= static_cast<std::int64_t>(now.tv_sec) * kPerSecond + now.tv_nsec)
+    return false;
+  std::string incoming;
+  if (read_whole(files::kDynCnf, kMaxSettingsFileBytes, incoming) != files::kOk ||
+      incoming != without_erase_requests(settings_bytes))
+    return false;
+  files::bring_back_future_time(files::kDynCnf, status);
+  return true;
+}
+
 CycleReport complete_settings_cycle() {
   CycleReport report;
   // The one take-over rule, which zam-cnf follows too when it reads the
@@ -206,10 +227,20 @@ CycleReport complete_settings_cycle() {
       return report;
   }
 
+  // A ZAM.CNF dated ahead of the clock would stay "newer" than the DYN.CNF
+  // written now, and be taken over (its erase requests served) at every
+  // start: its time is brought back to now first.
+  int time_status = files::kOk;
+  files::bring_back_future_time(files::kZamCnf, time_status);
+
   std::string settings_bytes;
   report.status = read_whole(files::kZamCnf, kMaxSettingsFileBytes, settings_bytes);
   if (report.status != files::kOk) {
     report.take_over = report.status == files::kFileNotFound ? TakeOver::kNoSettings : TakeOver::kUnreadable;
+    return report;
+  }
+  if (taken_over_already(settings_bytes)) {
+    report.take_over = TakeOver::kUpToDate;
     return report;
   }
 

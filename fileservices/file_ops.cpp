@@ -33,9 +33,11 @@ int transfer_status(std::size_t done, std::size_t wanted, int error) {
   return kIncomplete;
 }
 
+}  // namespace
+
 // Renames without replacing an existing new_path: renameat2 where the file
 // system has it, else a hard link and unlink, else a checked rename.
-int rename_no_replace(const std::string& old_path, const std::string& new_path) {
+int detail::rename_no_replace(const std::string& old_path, const std::string& new_path) {
   if (detail::counted_renameat2(old_path.c_str(), new_path.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
 
@@ -57,6 +59,8 @@ int rename_no_replace(const std::string& old_path, const std::string& new_path) 
   if (detail::counted_rename(old_path.c_str(), new_path.c_str()) != 0) return errno;
   return 0;
 }
+
+namespace {
 
 // Takes a descriptor just opened into the table of handles when it is a
 // regular file (the name may have been given to something else since it was
@@ -137,7 +141,7 @@ void FILE_RENAME(std::string_view old_name, std::string_view new_name, int& stat
       return;
     }
   }
-  const int error = rename_no_replace(old_path, new_path);
+  const int error = detail::rename_no_replace(old_path, new_path);
   if (error == ENOENT) {
     status = kPathNotFound;  // the old file is there, so the new one's directory is not
   } else {

@@ -78,6 +78,18 @@ void replace_open(std::string_view name, int& handle, int& status);
 // The same for a host path of any length, used as given (not cut at 79, not
 // mapped through the drive map): for callers that name files on the host.
 void replace_open_path(const std::string& host_path, int& handle, int& status);
+// Commits a replacement opened by replace_open_path for a file that must be
+// new (a dated archive, a printout's PDF in a shared folder) under host_path,
+// a name in the same directory: a file already there under that name, even
+// one made by another run since the name was chosen, is never replaced. Then
+// name_taken is set and the handle stays open, so another name may be tried.
+void replace_commit_new(int handle, const std::string& host_path, bool& name_taken, int& status);
+// Removes, from a host directory, the temporaries that runs ended by a kill
+// left of new files whose names begin with prefix and end with suffix (dated
+// files that are never written twice, so no later replacement of the same
+// name tidies them). Temporaries a run still holds stay.
+void remove_stale_new_file_temps(const std::string& directory, std::string_view prefix,
+                                 std::string_view suffix);
 void replace_commit(int handle, int& status);
 void replace_abandon(int handle);
 // Commits a replacement and holds the new file as a work file (see

@@ -69,6 +69,10 @@ std::size_t write_full(int fd, const void* buffer, std::size_t size, int& error)
 int close_fd(int fd);
 // Syncs the directory that holds path (its entries after a rename or create).
 int sync_parent_directory(const std::string& path);
+// Syncs the directory after a rename that has been made. The rename stands
+// whatever the sync says (the file's data was synced before it), so a caller
+// must not report the file as not replaced: the failure is not passed on.
+void settle_rename(const std::string& path);
 
 // The write, sync and rename calls beneath the library, counted for the
 // fault injection of tests (fileservices/fault_injection.hpp).
@@ -78,6 +82,9 @@ int counted_ftruncate(int fd, off_t length);
 int counted_fsync(int fd);
 int counted_rename(const char* old_path, const char* new_path);
 int counted_renameat2(const char* old_path, const char* new_path, unsigned flags);
+// Renames old_path to new_path unless a file of that name is there (EEXIST
+// then); 0 or an errno value.
+int rename_no_replace(const std::string& old_path, const std::string& new_path);
 // A rename of two names in one directory (never through a link on the way).
 int counted_renameat(int directory_fd, const char* old_name, const char* new_name);
 

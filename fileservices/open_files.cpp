@@ -131,4 +131,8 @@ int sync_parent_directory(const std::string& path) {
   return error;
 }
 
+void settle_rename(const std::string& path) {
+  (void)sync_parent_directory(path);
+}
+
 }  // namespace zam::files::detail

@@ -13,9 +13,11 @@
 namespace zam::files {
 namespace {
 
-constexpr std::array<std::string_view, 10> kPackageFiles = {
-    kZamCnf,  kMoretaxDat, kRunwhatDat, kInvntoryDat,  kDataFil,
-    kDataLzw, kDataTmp,    kDynCnf,     kDataLzwCheck, kDataFilKept};
+// HOST.CNF too: zam-backup's restore replaces it with the rest, so a restore
+// killed in its middle may leave a temporary of it.
+constexpr std::array<std::string_view, 11> kPackageFiles = {
+    kZamCnf,  kMoretaxDat, kRunwhatDat,   kInvntoryDat, kDataFil,  kDataLzw,
+    kDataTmp, kDynCnf,     kDataLzwCheck, kDataFilKept, "HOST.CNF"};
 
 // Empties a request file that could not be deleted, so that it carries no
 // request any more; true when it is now empty.

@@ -80,7 +80,9 @@ void write_holder(int fd, std::string_view program) {
   std::string text = printable_field(program, 32) + "\n" + std::to_string(::getpid()) + "\n" + this_host() +
                      "\n" + std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;  // a directory lock names nobody
+  // A directory lock names nobody; nor does a lock file with a second name
+  // (a hard link planted in the package): writing would change that file.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return;
   // Best effort: a lock file this user may only read still locks. Written
   // over the old details and then cut, so that a reader never finds the file
   // empty (a single write of a few bytes is seen whole or not at all).

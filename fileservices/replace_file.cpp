@@ -186,12 +186,14 @@ int commit_replacement(Replacement& replacement) {
     abandon_replacement(replacement);
     return error;
   }
+  // From the rename on the new file is in place: nothing after it (the
+  // close, the directory's sync) may report it as not replaced.
   signal_forget(replacement.signal_slot);
-  const int close_error = close_fd(replacement.fd);  // the lock goes with it, after the rename
+  close_fd(replacement.fd);  // the lock goes with it, after the rename
   const std::string target = replacement.target_path;
   replacement = Replacement{};
-  const int sync_error = sync_parent_directory(target);
-  return close_error != 0 ? close_error : sync_error;
+  settle_rename(target);
+  return 0;
 }
 
 void abandon_replacement(Replacement& replacement) {
@@ -254,6 +256,35 @@ void replace_commit(int handle, int& status) {
   status = status_from_errno(detail::commit_replacement(replacement));
 }
 
+void replace_commit_new(int handle, const std::string& host_path, bool& name_taken, int& status) {
+  name_taken = false;
+  const detail::OpenFile* found = detail::find_handle(handle);
+  if (found == nullptr || !found->replacement || found->temp_path.empty()) {
+    status = kInvalidHandle;
+    return;
+  }
+  const detail::OpenFile file = *found;
+  detail::Replacement replacement = as_replacement(handle, file);
+  int error = file.write_failed ? EIO : 0;
+  if (error == 0 && detail::counted_fsync(handle) != 0) error = errno;
+  if (error == 0) error = detail::rename_no_replace(file.temp_path, host_path);
+  if (error == EEXIST) {
+    name_taken = true;
+    status = kAccessDenied;
+    return;
+  }
+  detail::forget_handle(handle);
+  if (error != 0) {
+    detail::abandon_replacement(replacement);
+    status = file.write_failed ? kIncomplete : status_from_errno(error);
+    return;
+  }
+  detail::signal_forget(replacement.signal_slot);
+  detail::close_fd(handle);
+  detail::settle_rename(host_path);
+  status = kOk;
+}
+
 int replace_commit_and_hold(int handle, int& status) {
   const detail::OpenFile* found = detail::find_handle(handle);
   if (found == nullptr || !found->replacement) {
@@ -286,7 +317,8 @@ int replace_commit_and_hold(int handle, int& status) {
   hold.signal_slot = detail::signal_track_temp(replacement.target_path, "");
   detail::forget_handle(handle);
   detail::register_handle(handle, hold);  // the lock stays with the descriptor
-  status = status_from_errno(detail::sync_parent_directory(replacement.target_path));
+  detail::settle_rename(replacement.target_path);
+  status = kOk;
   return handle;
 }
 

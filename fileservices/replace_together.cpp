@@ -253,12 +253,18 @@ void drop_journal(Journal& journal, bool remove) {
 int write_journal(const std::vector<Member*>& pairs, Journal& journal) {
   const std::string& first = pairs.front()->replacement.target_path;
   const std::string path = directory_of(first) + "." + base_of(first) + std::string(kJournalSuffix);
-  journal.fd = detail::open_retry(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (journal.fd < 0) return errno;
-  journal.path = path;
-  while (::flock(journal.fd, LOCK_EX) != 0 && errno == EINTR) {
+  {
+    // Held until the journal is tracked, so an ending signal never finds it
+    // made and not yet known to its clean-up.
+    const detail::EndingSignalsHeld held;
+    journal.fd = detail::open_retry(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (journal.fd < 0) return errno;
+    journal.path = path;
+    while (::flock(journal.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    journal.slot =
+        detail::signal_track_journal(path);  // a signal before the renames removes it with the rest
   }
-  journal.slot = detail::signal_track_journal(path);  // a signal before the renames removes it with the rest
   int error = write_all_at(journal.fd, journal_text(pairs), 0);
   if (error == 0 && detail::counted_fsync(journal.fd) != 0) error = errno;
   if (error == 0) error = detail::sync_parent_directory(path);
@@ -413,8 +419,7 @@ void journal_and_rename(std::vector<Member>& members, bool& begun) {
     }
     detail::signal_forget(replacement.signal_slot);
     detail::close_fd(replacement.fd);
-    const int sync_error = detail::sync_parent_directory(replacement.target_path);
-    if (sync_error != 0) member->status = status_from_errno(sync_error);
+    detail::settle_rename(replacement.target_path);  // renamed: this file is replaced
     replacement = detail::Replacement{};
   }
   for (Journal& journal : journals) drop_journal(journal, all_renamed);
@@ -551,6 +556,28 @@ void tidy_directory(const std::string& directory, const std::string& base) {
 }
 
 }  // namespace detail
+
+void remove_stale_new_file_temps(const std::string& directory, std::string_view prefix,
+                                 std::string_view suffix) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> temps;
+  constexpr std::string_view kTail = ".~";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    // ".NAME.~XXXXXX" with NAME = prefix...suffix
+    if (name.size() < 1 + prefix.size() + suffix.size() + kTail.size() + kUniqueChars || name.front() != '.')
+      continue;
+    const std::string_view base = name.substr(1, name.size() - 1 - kTail.size() - kUniqueChars);
+    if (name.substr(1 + base.size(), kTail.size()) != kTail || base.substr(0, prefix.size()) != prefix ||
+        base.size() < prefix.size() + suffix.size() || base.substr(base.size() - suffix.size()) != suffix)
+      continue;
+    temps.emplace_back(name);
+  }
+  ::closedir(dir);
+  const std::string folder = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  for (const std::string& temp : temps) remove_if_stale(folder + temp);
+}
 
 std::vector<int> replace_files_together(std::span<const WholeFile> files, bool& renames_begun) {
   renames_begun = false;

@@ -134,7 +134,8 @@ void rename_over(std::string_view finished, std::string_view target, int& status
     status = errno == ENOENT ? kPathNotFound : status_from_errno(errno);
     return;
   }
-  status = status_from_errno(detail::sync_parent_directory(target_path));
+  detail::settle_rename(target_path);
+  status = kOk;
 }
 
 namespace {
@@ -254,7 +255,8 @@ void keep_generation(std::string_view name, std::string_view kept_name, int& sta
     ::unlink(linked.c_str());
     detail::signal_forget(slot);
     detail::close_fd(in);
-    status = status_from_errno(error != 0 ? error : detail::sync_parent_directory(kept_path));
+    if (error == 0) detail::settle_rename(kept_path);
+    status = status_from_errno(error);
     return;
   }
   status = copy_into_replacement(in, kept_path);

@@ -123,7 +123,11 @@ int run_import(const Invocation& call) {
     said += ": no faults (dry run, nothing written)";
   else
     said += run.checked.items == 0 ? ": the list is empty, INVNTORY.DAT removed" : ": INVNTORY.DAT replaced";
-  return write_out(said + "\n") ? zam::cli::kExitOk : kExitUnwritable;
+  if (write_out(said + "\n")) return zam::cli::kExitOk;
+  // The import is done whatever standard output does: a script told only
+  // "cannot be written" would take it for not done.
+  zam::cli::error(kProgram, "standard output", "cannot be written; " + said);
+  return kExitUnwritable;
 }
 
 int run_list(const Invocation&) {

@@ -223,7 +223,15 @@ std::string unused_pdf_name(const std::string& dir, int printer_number) {
 }
 
 // Written as every file of the programs is: a temporary beside it, synced, renamed.
-int save_pdf(const std::string& path, const std::string& pdf) {
+// The name is taken only if it is still free at the rename: another program
+// printing to the same folder in the same second gets the next one, and no
+// job's PDF is ever written over.
+int save_pdf(const std::string& dir, int printer_number, const std::string& pdf) {
+  // A job killed before its rename left a hidden temporary that no later job
+  // (of another name) would replace: the jobs of this port clear them.
+  files::remove_stale_new_file_temps(dir, "LPT" + std::to_string(printer_number) + "-", ".pdf");
+  std::string path = unused_pdf_name(dir, printer_number);
+  if (path.empty()) return kPrinterGeneralFailure;
   int handle = 0;
   int status = 0;
   files::replace_open_path(path, handle, status);
@@ -234,8 +242,15 @@ int save_pdf(const std::string& path, const std::string& pdf) {
     files::replace_abandon(handle);
     return status == 0 ? kPrinterOutOfPaper : kPrinterWriteFault;
   }
-  files::replace_commit(handle, status);
-  return status == 0 ? kPrinterOk : kPrinterWriteFault;
+  constexpr int kNameTries = 1000;
+  for (int tries = 0; tries < kNameTries && !path.empty(); ++tries) {
+    bool taken = false;
+    files::replace_commit_new(handle, path, taken, status);
+    if (!taken) return status == 0 ? kPrinterOk : kPrinterWriteFault;
+    path = unused_pdf_name(dir, printer_number);
+  }
+  files::replace_abandon(handle);
+  return kPrinterGeneralFailure;
 }
 
 // A job as PDF: into the folder (PDF:) or to the queue (PRINT:). A job that
@@ -247,9 +262,7 @@ int finish_pdf_job(const PortState& port, int printer_number) {
   if (pdf.pages == 0) return kPrinterOk;
   if (port.kind == PrinterKind::kPrint) return cups_submit(port.target, pdf.pdf, false);
   if (!folder_ready(port.target)) return kPrinterNotReady;
-  const std::string name = unused_pdf_name(port.target, printer_number);
-  if (name.empty()) return kPrinterGeneralFailure;
-  return save_pdf(name, pdf.pdf);
+  return save_pdf(port.target, printer_number, pdf.pdf);
 }
 
 // --- ports ----------------------------------------------------------------------

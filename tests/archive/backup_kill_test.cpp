@@ -68,6 +68,10 @@ TEST_F(BackupKillTest, CreateStoppedAtEveryStepLeavesNoHalfArchiveAndThePackageU
       const test_support::ChildEnd end = run_in_child(plan, create_then_end);
       if (action == Action::kKill) {
         EXPECT_EQ(end.signal, SIGKILL) << when;
+      } else if (step == steps) {
+        // The folder's sync after the rename: the checked archive stands
+        // under its name, so it is reported made, not as a failure.
+        EXPECT_TRUE(end.finished) << when << ": a made archive reported as a failure";
       } else {
         EXPECT_FALSE(end.finished) << when << ": a failure reported as success";
       }
@@ -114,6 +118,10 @@ TEST_F(BackupKillTest, RestoreStoppedAtEveryStepLeavesThePackageAllOldOrAllNew) 
       files::tidy_package_files();  // what the next program's start does first
       const FileSet after = package_state();
       EXPECT_TRUE(after == changed || after == original_) << when << ": the package is half old, half new";
+      for (const std::string& name : names_in(".")) {
+        EXPECT_TRUE(name.front() != '.' || name == files::kPackageLockFile || is_package_file(name))
+            << when << ": " << name << " outlives the next start";
+      }
       if (end.finished) {
         EXPECT_EQ(after, original_) << when << ": reported restored but is not";
       }

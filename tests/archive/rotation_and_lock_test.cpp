@@ -84,6 +84,33 @@ TEST_F(RotationTest, OlderArchivesGoByTheTimeInTheirNamesAndTheNewOneAlwaysStays
                                       "dest/zam-20200101-000000-10.tar.zst"}));
 }
 
+// A folder several machines back up to: --keep prunes the archives of the
+// package it backs up, never another package's.
+TEST_F(RotationTest, KeepPrunesOnlyThisPackagesArchivesInASharedFolder) {
+  const fs::path here = fs::current_path();
+  const fs::path dest = here / "dest";
+  fs::create_directory("other-shop");
+  fs::current_path("other-shop");
+  lay_out(full_package("other"));
+  fs::create_symlink("cnfzam10", "CNFZAM10.EXE");
+  CreateOptions other;
+  other.destination = dest.string();
+  std::vector<std::string> theirs;
+  for (int i = 0; i < 2; ++i) {
+    const CreateResult made = create_backup(other);
+    ASSERT_TRUE(made.outcome.ok()) << made.outcome.reason;
+    theirs.push_back(fs::path(made.archive).filename().string());
+  }
+  fs::current_path(here);
+
+  const std::string first = create_in_dest(1).archive;
+  const CreateResult second = create_in_dest(1);
+  ASSERT_TRUE(second.outcome.ok()) << second.outcome.reason;
+  EXPECT_EQ(second.removed, std::vector<std::string>{first});
+  for (const std::string& name : theirs)
+    EXPECT_TRUE(fs::exists(dest / name)) << name << " of another package";
+}
+
 TEST_F(RotationTest, BackupsAreRefusedWhileAnotherProgramHoldsThePackage) {
   const std::string archive = made_backup();
   write_file_bytes("ZAM.CNF", "changed\r\n");

@@ -1,6 +1,7 @@
 // The settings list of main menu choice 17, byte for byte through a FILE:
 // printer, and what the user sees when the printer cannot be written.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -363,6 +364,60 @@ TEST_F(PrintSettingsTest, EachPrintoutToAPdfFolderIsAFileOfItsOwn) {
     EXPECT_NE(test_support::read_file_bytes(entry.path()).find("/MediaBox [ 0 0 595.276 841.89 ]"),
               std::string::npos);
   }
+}
+
+// Just before a PDF's rename, another program printing to the same folder
+// (a share of several machines) takes the name this job chose.
+void take_the_chosen_pdf_name(int) {
+  for (const auto& entry : fs::directory_iterator("pdf")) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t tail = name.rfind(".~");
+    if (name.front() == '.' && tail != std::string::npos && tail > 1)
+      test_support::write_file_bytes(fs::path("pdf") / name.substr(1, tail - 1), "another job");
+  }
+}
+
+TEST_F(PrintSettingsTest, APdfNeverTakesTheNameOfAJobMadeMeanwhile) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  struct sigaction action {};
+  action.sa_handler = take_the_chosen_pdf_name;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &before), 0);
+  files::faults::Plan plan;
+  plan.step = files::faults::Step::kRename;
+  plan.action = files::faults::Action::kSignal;
+  plan.signal = SIGUSR1;
+  files::faults::arm(plan);
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  files::faults::disarm();
+  ::sigaction(SIGUSR1, &before, nullptr);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_ / "pdf"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u) << "the other job and this one, nothing hidden";
+  EXPECT_EQ(read_file("pdf/" + names[0]), "another job") << names[0] << " was written over";
+  EXPECT_EQ(read_file("pdf/" + names[1]).substr(0, 5), "%PDF-") << names[1];
+  EXPECT_FALSE(shows(20, std::string(printing::kNotPrintedMessage)));
+}
+
+// A job killed before its rename leaves a hidden temporary that no later job
+// replaces (each has a name of its own): the next job to the folder removes
+// it, and nothing that is not a temporary of this port's jobs.
+TEST_F(PrintSettingsTest, TheNextPdfJobRemovesWhatAKilledJobLeftInTheFolder) {
+  fs::create_directory(dir_ / "pdf");
+  map_lpt1("PDF:pdf");
+  const char* const stale = "pdf/.LPT1-20200101-120000.pdf.~AbC123";
+  const char* const others[] = {"pdf/.LPT2-20200101-120000.pdf.~AbC123", "pdf/.notes.txt.~AbC123",
+                                "pdf/LPT1-20200101-120000.pdf"};
+  write_file(stale, "%PDF-1.5 half a job");
+  for (const char* other : others) write_file(other, "kept");
+  key(platform::keys::kEnter);
+  PRINT_SETTINGS();
+  EXPECT_FALSE(exists(stale));
+  for (const char* other : others) EXPECT_EQ(read_file(other), "kept") << other;
 }
 
 // A PDF that cannot be written whole (the disk fails at its write, its sync or

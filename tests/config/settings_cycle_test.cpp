@@ -126,6 +126,57 @@ TEST_F(SettingsCycleTest, ServesEachEraseRequestOnceOnTheSampleFile) {
   }
 }
 
+// A ZAM.CNF whose time lies ahead of the clock (written before the clock was
+// set back, or copied from a machine ahead of this one) is still taken over
+// once: the next starts find DYN.CNF up to date, the erase request is not
+// served again on the records entered since, and CNFZAM10's next ZAM.CNF is
+// taken over in its turn.
+TEST_F(SettingsCycleTest, AZamCnfDatedInTheFutureIsTakenOverOnceAndItsRequestServedOnce) {
+  write_file("DATA.FIL", sample_data(3, 4));
+  write_file("ZAM.CNF", settings_file(kEraseCustomers, kKeepInvoices));
+  age("ZAM.CNF", -3600);
+  EXPECT_EQ(complete_settings_cycle().take_over, TakeOver::kTaken);
+  EXPECT_EQ(count_sample_records(read_file("DATA.FIL")).customers, 0);
+
+  write_file("DATA.FIL", sample_data(2, 2));
+  const CycleReport again = complete_settings_cycle();
+  EXPECT_EQ(again.take_over, TakeOver::kUpToDate);
+  EXPECT_EQ(again.erasure, Erasure::kNone);
+  EXPECT_EQ(count_sample_records(read_file("DATA.FIL")).customers, 2);
+
+  const std::string changed = settings_file(kKeepCustomers, kKeepInvoices);
+  age("DYN.CNF", 60);  // a visit to CNFZAM10 later, which saves at the clock's time
+  write_file("ZAM.CNF", changed);
+  EXPECT_EQ(complete_settings_cycle().take_over, TakeOver::kTaken);
+  EXPECT_EQ(read_file("DYN.CNF"), changed);
+}
+
+// A DYN.CNF dated ahead of the clock (the clock set back after a take-over,
+// as the time screen may do): CNFZAM10's saves since are still taken over,
+// and a request already served is not served again.
+TEST_F(SettingsCycleTest, ADynCnfDatedInTheFutureNeitherHidesNewSettingsNorServesARequestTwice) {
+  write_file("DATA.FIL", sample_data(3, 4));
+  write_file("ZAM.CNF", settings_file(kEraseCustomers, kKeepInvoices));
+  age("ZAM.CNF", 60);
+  ASSERT_EQ(complete_settings_cycle().take_over, TakeOver::kTaken);
+  age("DYN.CNF", -3600);
+
+  write_file("DATA.FIL", sample_data(2, 2));
+  const CycleReport again = complete_settings_cycle();
+  EXPECT_EQ(again.take_over, TakeOver::kUpToDate);
+  EXPECT_EQ(again.erasure, Erasure::kNone);
+  EXPECT_EQ(count_sample_records(read_file("DATA.FIL")).customers, 2);
+
+  age("DYN.CNF", -3600);
+  reset_settings();
+  assign_default_settings();
+  SETTING(PAGE_LENGTH) = "61";
+  const std::string saved = settings_file_text();  // CNFZAM10's save after the clock was set back
+  write_file("ZAM.CNF", saved);
+  EXPECT_EQ(complete_settings_cycle().take_over, TakeOver::kTaken);
+  EXPECT_EQ(read_file("DYN.CNF"), saved);
+}
+
 TEST_F(SettingsCycleTest, ADataFileNotTheSampleIsLeftAloneAndTheRequestCleared) {
   const std::string shop_records = "CUSTOMER 1 SMITH\r\nINVOICE 7 SMITH 10.00\r\n";
   write_file("DATA.FIL", shop_records);

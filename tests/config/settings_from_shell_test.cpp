@@ -452,6 +452,43 @@ TEST_F(SettingsFromShell, AKillAtAnyStepOfAChangeLeavesAllFilesOldOrAllNew) {
   EXPECT_EQ(read_file("ZAM.CNF"), new_cnf);
 }
 
+// A failing disk at any write, sync or rename of a change: the report is the
+// truth zam-cnf passes on ("no file was changed" when it failed, every file
+// new when it did not), and the files are never mixed.
+TEST_F(SettingsFromShell, AFailureAtAnyStepOfAChangeIsReportedAsWhatItLeft) {
+  const std::string old_cnf = expected_file({{1, "OLD"}});
+  const std::string new_cnf = expected_file({{1, "OLD"}, {46, ".05"}, {55, "."}, {56, "."}});
+  auto lay_out_old = [&] {
+    write_file("ZAM.CNF", old_cnf);
+    write_file("DYN.CNF", old_cnf);
+    fs::remove("MORETAX.DAT");
+  };
+  auto change = [] {
+    return change_package_settings("zam-cnf", [] { return change_setting(SECONDARY_RATE_1 + 1, ".05"); });
+  };
+  lay_out_old();
+  const int steps = test_support::steps_in_child(Step::kAny, [&] { change(); });
+  for (const int error : {EIO, ENOSPC}) {
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("step " + std::to_string(n) + " of " + std::to_string(steps) + " fails, errno " +
+                   std::to_string(error));
+      lay_out_old();
+      files::faults::arm({Step::kAny, n, Action::kFail, error});
+      const PackageChangeReport report = change();
+      files::faults::disarm();
+      const std::string zam = read_file("ZAM.CNF");
+      EXPECT_EQ(read_file("DYN.CNF"), zam);
+      EXPECT_EQ(exists("MORETAX.DAT"), zam == new_cnf);
+      if (report.outcome == PackageChange::kDone) {
+        EXPECT_EQ(zam, new_cnf) << "reported changed, but it is not";
+      } else {
+        EXPECT_EQ(report.outcome, PackageChange::kCannotWrite);
+        EXPECT_EQ(zam, old_cnf) << "reported as no file changed, but they are new";
+      }
+    }
+  }
+}
+
 // A file that cannot be replaced keeps every file as it was.
 TEST_F(SettingsFromShell, AFileThatCannotBeWrittenChangesNone) {
   write_file("ZAM.CNF", expected_file({}));

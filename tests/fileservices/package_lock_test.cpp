@@ -181,6 +181,21 @@ TEST_F(PackageLockTest, ALockFileThatIsNotAFileIsRefused) {
   }
 }
 
+// A lock file that is a second name of another file (a hard link planted in
+// the package directory) still locks, but the holder's details are not
+// written into it: the file it names elsewhere stays as it was.
+TEST_F(PackageLockTest, AHardLinkedLockFileLocksButIsNeverWritten) {
+  const std::filesystem::path outside = dir_ / "outside";
+  std::filesystem::create_directory(outside);
+  write_file(outside / "victim", "a file of someone else\n");
+  ASSERT_EQ(::link((outside / "victim").c_str(), (dir_ / std::string(kPackageLockFile)).c_str()), 0);
+  const LockAttempt attempt = take_package_lock(".", "CNFZAM10");
+  EXPECT_EQ(attempt.outcome, LockOutcome::kTaken) << attempt.message;
+  EXPECT_EQ(read_file(outside / "victim"), "a file of someone else\n");
+  EXPECT_EQ(attempt_in_child(".").outcome, 1) << "the package is still locked";
+  release_package_lock();
+}
+
 TEST_F(PackageLockTest, ADirectoryThatRefusesNewFilesIsLockedItself) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may create files in any directory";
   const std::filesystem::path locked = dir_ / "readonly";

@@ -200,7 +200,10 @@ TEST_F(WholeFileReplace, TheFaultSeamGivesEachFailureItsStatus) {
 // file's and then the directory's, fails in turn. Each is reported; at the
 // file's the old content stays, and at the directory's, made after the
 // rename, the file is whole.
-TEST_F(WholeFileReplace, AFailedSyncAtEverySyncOfAStreamedReplacementIsReported) {
+// The file's sync failing keeps the old file and says so; the directory's
+// sync after the rename cannot undo the rename, so the file is replaced and
+// reported so (a caller that heard a failure would say "it is as it was").
+TEST_F(WholeFileReplace, AFailedSyncIsReportedUntilTheRenameAndNeverAfterIt) {
   const auto replace = [] {
     int handle = -1;
     int status = kOk;
@@ -218,13 +221,15 @@ TEST_F(WholeFileReplace, AFailedSyncAtEverySyncOfAStreamedReplacementIsReported)
     SCOPED_TRACE("sync " + std::to_string(n) + " fails");
     write_file(dir_ / "F.DAT", "old");
     faults::arm({Step::kSync, n, Action::kFail, EIO});
-    EXPECT_EQ(replace(), kGeneralFailure);
+    const int status = replace();
     faults::disarm();
     const std::string now = read_file(dir_ / "F.DAT");
     if (n == 1) {
+      EXPECT_EQ(status, kGeneralFailure);
       EXPECT_EQ(now, "old");
     } else {
-      EXPECT_TRUE(now == "old" || now == "new content") << now;
+      EXPECT_EQ(status, kOk);
+      EXPECT_EQ(now, "new content");
     }
     EXPECT_EQ(entry_count(dir_), 1u);
   }
@@ -412,6 +417,28 @@ TEST_F(WholeFileReplace, AKillAtAnyStepOfAnInPlaceRewriteLeavesTheOldTextOrTheNe
     }
   }
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+}
+
+// A file that must be new (a dated archive, a printout's PDF) is committed
+// only under a name still free at the rename: what another run put there
+// since the name was chosen stays, and the caller may take another name.
+TEST_F(WholeFileReplace, ANewFileNeverTakesTheNameOfOneMadeMeanwhile) {
+  int handle = -1;
+  int status = kOk;
+  replace_open_path("JOB-1.PDF", handle, status);
+  ASSERT_EQ(status, kOk);
+  std::int64_t done = 0;
+  FILE_WRITE_BLOCK(handle, "this job", 8, done, status);
+  write_file(dir_ / "JOB-1.PDF", "another run's job");
+  bool taken = false;
+  replace_commit_new(handle, (dir_ / "JOB-1.PDF").string(), taken, status);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(read_file(dir_ / "JOB-1.PDF"), "another run's job");
+  replace_commit_new(handle, (dir_ / "JOB-2.PDF").string(), taken, status);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(status, kOk);
+  EXPECT_EQ(read_file(dir_ / "JOB-2.PDF"), "this job");
+  EXPECT_EQ(entry_count(dir_), 2u) << "no temporary is left";
 }
 
 }  // namespace

@@ -54,7 +54,15 @@ TEST_F(InventorySaveUnderFaults, AKillOrAnErrorAtAnyStepLeavesTheOldListOrTheNew
     files::faults::arm({Step::kAny, n, Action::kFail, ENOSPC});
     const int status = SAVE_INVENTORY();
     files::faults::disarm();
-    EXPECT_NE(status, files::kOk);
+    // Only the directory's sync comes after the rename: the new list is then
+    // in place and reported so; any earlier failure keeps the old one.
+    if (n == steps) {
+      EXPECT_EQ(status, files::kOk);
+      EXPECT_EQ(read_file("INVNTORY.DAT"), new_);
+    } else {
+      EXPECT_NE(status, files::kOk);
+      EXPECT_EQ(read_file("INVNTORY.DAT"), old_);
+    }
     expect_whole_and_alone();
   }
 }

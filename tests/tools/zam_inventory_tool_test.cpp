@@ -1,7 +1,9 @@
 // zam-inventory run as a program: its exit codes, its messages on stderr,
 // -C DIR, export to standard output and to a file, the package lock.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -130,6 +132,23 @@ TEST_F(ZamInventoryTool, EachFailureHasItsExitCode) {
   const ToolRun run =
       run_tool("zam-inventory", "-C " + shell_quoted((dir_ / "NOWHERE").string()) + " list", dir_);
   EXPECT_EQ(run.exit_code, 3);
+}
+
+// Standard output that cannot be written (a full disk behind a redirection)
+// after an import has replaced INVNTORY.DAT: stderr says what was done.
+TEST_F(ZamInventoryTool, AnImportWhoseReportCannotBeWrittenSaysOnStderrThatItIsDone) {
+  write("IN.CSV", std::string(kHeader) + "1,Anvil,10,0.5,,1\n");
+  const std::string err = (dir_ / "err").string();
+  const std::string command = shell_quoted(zam::test_support::tool_path("zam-inventory")) + " -C " +
+                              shell_quoted(dir_.string()) + " import IN.CSV >/dev/full 2>" +
+                              shell_quoted(err);
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 4);
+  EXPECT_EQ(
+      zam::test_support::read_file_bytes(err),
+      "zam-inventory: standard output: cannot be written; IN.CSV: 1 row, 1 item: INVNTORY.DAT replaced\n");
+  EXPECT_NE(tool("export").out.find("Anvil"), std::string::npos) << "the import was made";
 }
 
 TEST_F(ZamInventoryTool, AnImportIsRefusedWhileAnotherProgramHasThePackage) {
