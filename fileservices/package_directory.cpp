@@ -53,6 +53,8 @@ std::string_view words_of(int status) {
       return "unknown media type";
     case kIncomplete:
       return "incomplete (the disk may be full)";
+    case kCannotMakeEntry:
+      return "the directory allows no new file, so the files cannot change together";
     default:
       return status > kWriteProtected ? "device error" : "general failure";
   }

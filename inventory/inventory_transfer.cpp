@@ -1,6 +1,7 @@
 #include "inventory/inventory_transfer.hpp"
 
 #include "fileservices/file_services.hpp"
+#include "fileservices/package_files.hpp"
 #include "fileservices/path_files.hpp"
 #include "inventory/inventory_file.hpp"
 #include "inventory/numform.hpp"
@@ -45,15 +46,36 @@ std::string export_inventory_csv(char separator, int& status) {
   return inventory_csv(inventory_list(), separator);
 }
 
-bool is_inventory_file_path(const std::string& path) {
+namespace {
+
+// Whether path names the package's file of that DOS name: the same file
+// (through a link, another spelling), or that name in the package directory.
+bool names_package_file(const std::string& path, std::string_view dos_name) {
   int status = files::kOk;
-  const std::string inventory = files::host_path(files::stored_file_name(kInventoryFileName), status);
+  const std::string there = files::host_path(files::stored_file_name(dos_name), status);
   if (status != files::kOk) return false;
-  if (files::same_path_file(path, inventory)) return true;
+  if (files::same_path_file(path, there)) return true;
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return text::equals_ignoring_case(name, kInventoryFileName) && files::same_path_file(directory, ".");
+  return text::equals_ignoring_case(name, dos_name) && files::same_path_file(directory, ".");
+}
+
+}  // namespace
+
+bool is_inventory_file_path(const std::string& path) {
+  return names_package_file(path, kInventoryFileName);
+}
+
+std::string_view package_file_at(const std::string& path) {
+  static constexpr std::string_view kPackageFiles[] = {
+      files::kZamCnf,      files::kDynCnf,      files::kMoretaxDat, files::kRunwhatDat,
+      files::kInvntoryDat, files::kDataFil,     files::kDataLzw,    files::kDataTmp,
+      "HOST.CNF",          files::kCnfzam10Exe, files::kZamtwoExe,  files::kZamExe};
+  for (const std::string_view name : kPackageFiles) {
+    if (names_package_file(path, name)) return name;
+  }
+  return {};
 }
 
 std::string inventory_table(const InventoryList& list) {

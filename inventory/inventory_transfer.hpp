@@ -33,6 +33,10 @@ std::string export_inventory_csv(char separator, int& status);
 // file itself (through a link or another spelling too), or, while there is
 // none, the name it would have. An export must never be written there.
 bool is_inventory_file_path(const std::string& path);
+// The DOS name of the package file that path names (any of the package's
+// data files, its set-up or its programs), "" for any other file: an export
+// is never written over one of them.
+std::string_view package_file_at(const std::string& path);
 
 // The list as an aligned table for a person: a heading, the lines that hold
 // anything (a description, a price, a category), and a count. UTF-8.

@@ -60,6 +60,11 @@ int run_export(const Invocation& call) {
     zam::cli::error(kProgram, output, "is INVNTORY.DAT, the file exported");
     return kExitUnwritable;
   }
+  if (const std::string_view package_file = zam::inventory::package_file_at(output);
+      !output.empty() && !package_file.empty()) {
+    zam::cli::error(kProgram, output, "is " + std::string(package_file) + ", a file of the package");
+    return kExitUnwritable;
+  }
   int status = 0;
   const std::string text = zam::inventory::export_inventory_csv(separator, status);
   if (status != 0) {

@@ -115,6 +115,8 @@ TEST_F(ZamInventoryTool, EachFailureHasItsExitCode) {
       {"export -o INVNTORY.DAT", 4, "zam-inventory: INVNTORY.DAT: is INVNTORY.DAT, the file exported\n"},
       {"export -o ./invntory.dat", 4, "zam-inventory: ./invntory.dat: is INVNTORY.DAT, the file exported\n"},
       {"export -o FOLDER", 4, "zam-inventory: FOLDER: access denied (DOS error 5)\n"},
+      {"export -o DATA.FIL", 4, "zam-inventory: DATA.FIL: is DATA.FIL, a file of the package\n"},
+      {"export -o zam.cnf", 4, "zam-inventory: zam.cnf: is ZAM.CNF, a file of the package\n"},
       {"export -o NO/SUCH/OUT.CSV", 4,
        "zam-inventory: NO/SUCH/OUT.CSV: no such folder on the way to it (DOS error 3)\n"},
   };
