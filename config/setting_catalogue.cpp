@@ -27,33 +27,11 @@ bool one_of(std::string& value, std::span<const std::string_view> values) {
   return false;
 }
 
-bool fill_category(int, std::string& value, std::string&) {
-  fill_category_name(value);
-  return true;
-}
-
-bool fill_term_text(int, std::string& value, std::string&) {
-  fill_term(value);
-  return true;
-}
-
-bool starting_number(int, std::string& value, std::string&) {
-  correct_starting_number(value);
-  return true;
-}
-
-bool invoice_copies(int, std::string& value, std::string&) {
-  correct_invoice_copies(value);
-  return true;
-}
-
-bool currency_symbol(int, std::string& value, std::string&) {
-  correct_currency_symbol(value);
-  return true;
-}
-
-bool fraction_symbol(int, std::string& value, std::string&) {
-  correct_fraction_symbol(value);
+// A screen's correction as a rule's check: the value is corrected, never
+// refused.
+template <void (*Correct)(std::string&)>
+bool corrected(int, std::string& value, std::string&) {
+  Correct(value);
   return true;
 }
 
@@ -122,11 +100,6 @@ bool tax_name(int setting, std::string& value, std::string& reason) {
              (other == PRIMARY_TAX_NAME ? "PRIMARY_TAX_NAME" : "SECONDARY_TAX_NAME") + " is " + value + ")";
     return false;
   }
-  return true;
-}
-
-bool primary_rate(int, std::string& value, std::string&) {
-  clean_tax_text(value);
   return true;
 }
 
@@ -220,14 +193,15 @@ bool store_in_first_tax_set(int setting, const std::string& value) {
 // --- the rules
 
 constexpr SettingRule kCategoryRule{"any text of at most 11 characters (stored blank-filled to 11)",
-                                    kCategoryWidth, ui::kAllowEverything, fill_category};
+                                    kCategoryWidth, ui::kAllowEverything, corrected<fill_category_name>};
 constexpr SettingRule kTermRule{
     "any text of at most 25 characters (stored in upper case, blank-filled to 25)", kTermWidth,
-    ui::kAllowEverything, fill_term_text};
+    ui::kAllowEverything, corrected<fill_term>};
 constexpr SettingRule kStartingNumberRule{
     "3 to 9000000 (digits; a lower number becomes 3, a higher one 9000000)", 7, ui::kAllowDigits,
-    starting_number};
-constexpr SettingRule kCopiesRule{"1 to 9 (one digit; 0 becomes 1)", 1, ui::kAllowDigits, invoice_copies};
+    corrected<correct_starting_number>};
+constexpr SettingRule kCopiesRule{"1 to 9 (one digit; 0 becomes 1)", 1, ui::kAllowDigits,
+                                  corrected<correct_invoice_copies>};
 constexpr SettingRule kLineCharRule{"\xC4, - or = (the rule of the graphics choices)", 1,
                                     ui::kAllowEverything, graphics_character};
 constexpr SettingRule kLeftFillerRule{
@@ -263,9 +237,9 @@ constexpr SettingRule kTaxNameRule{
 constexpr SettingRule kDateFormatRule{"MM/DD/YY, DD/MM/YY or YY/MM/DD", 0, ui::kAllowEverything, date_format};
 constexpr SettingRule kClockFormatRule{"12 or 24", 0, ui::kAllowEverything, clock_format};
 constexpr SettingRule kCurrencyRule{"one character (? for no symbol; empty becomes $)", 1,
-                                    ui::kAllowEverything, currency_symbol};
+                                    ui::kAllowEverything, corrected<correct_currency_symbol>};
 constexpr SettingRule kFractionRule{". or , (anything else becomes .)", 1, ui::kAllowEverything,
-                                    fraction_symbol};
+                                    corrected<correct_fraction_symbol>};
 constexpr SettingRule kPageLengthRule{"60 to 66", 2, ui::kAllowDigits, page_length};
 constexpr SettingRule kCustomerEraseRule{
     "CUSTOMER FILE or KILL CUSTOMERS (asks the main program to erase them)", 0, ui::kAllowEverything,
@@ -276,7 +250,7 @@ constexpr SettingRule kOutputDeviceRule{"PRINTER LPT1, PRINTER LPT2 or DISK FILE
                                         output_device};
 constexpr SettingRule kPrimaryRateRule{
     "a rate of at most 7 characters, digits and punctuation (.05 is 5 percent, .0625 6.25)", 7,
-    ui::kAllowDigitsAndPunctuation, primary_rate};
+    ui::kAllowDigitsAndPunctuation, corrected<clean_tax_text>};
 constexpr SettingRule kLpt1TypeRule{"LPT1: = DOT MATRIX, LPT1: = LASER or LPT1: = NONE (or the kind alone)",
                                     0, ui::kAllowEverything, printer_type};
 constexpr SettingRule kLpt2TypeRule{"LPT2: = DOT MATRIX, LPT2: = LASER or LPT2: = NONE (or the kind alone)",
