@@ -71,8 +71,10 @@ class FrozenCompressor {
  public:
   // After a reset, the sequential loop alone codes this many chunks' worth
   // of input: a frozen stretch shorter than that (text between stretches of
-  // random bytes) would cost a round more than it saves.
-  static constexpr std::size_t kProbationChunks = 4;
+  // random bytes) would cost a round more than it saves. Eight: text
+  // between random bytes every 300 KB still had rounds with four, each cut
+  // short by the next reset.
+  static constexpr std::size_t kProbationChunks = 8;
 
   FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
   ~FrozenCompressor();
