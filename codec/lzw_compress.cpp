@@ -28,6 +28,11 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
   if (!buffers.ok()) return kLzwNoMemory;
   ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
+  // The input is read a block at a time except where a round is due (the
+  // dictionary frozen and tested, no back-off running): only a round has a
+  // use for a wide window.
+  const bool narrow_reads = threads > 1 && options.block_size == 0;
+  if (narrow_reads) in.read_up_to(kLzwBlockSize);
   CodeWriter codes(buffers.output.get(), buffers.output_block, writer);
   Dictionary dictionary(work);
   FrozenCompressor frozen(threads, chunk, options.stats);
@@ -122,6 +127,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
           best_ratio = kLzwStartRatio;
           dictionary.reset();
           frozen.dictionary_reset(in.buffer_offset() + static_cast<std::uint64_t>(p - in.buffer()));
+          if (narrow_reads) in.read_up_to(kLzwBlockSize);
           tested = false;
         }
         checkpoint = in_since_reset + kLzwRatioInterval;
@@ -134,6 +140,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
         const std::uint8_t* const window = in.buffer();
         const std::size_t start = static_cast<std::size_t>(p - 1 - window);
         const std::size_t window_end = static_cast<std::size_t>(end - window);
+        if (narrow_reads) in.read_up_to(frozen.due(in.buffer_offset() + start) ? input_block : kLzwBlockSize);
         if (frozen.worthwhile(in.buffer_offset(), start, window_end)) {
           RatioState ratio{in_since_reset, checkpoint, best_ratio};
           std::size_t resume = start;
@@ -150,6 +157,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
             next_free = kLzwFirstFreeCode;
             dictionary.reset();
             frozen.dictionary_reset(in.buffer_offset() + resume);
+            if (narrow_reads) in.read_up_to(kLzwBlockSize);
             tested = false;
           }
           w = window[resume];

@@ -126,9 +126,10 @@ inline constexpr unsigned kLzwRoundChunks = 32;
 
 // What the parallel rounds did (for tests and measurements).
 struct LzwStats {
-  std::uint64_t rounds = 0;        // rounds run on several threads
-  std::uint64_t round_bytes = 0;   // input bytes (compression) or output bytes (decompression) they coded
-  std::uint64_t missed_joins = 0;  // chunks whose parse did not meet the one before it in time
+  std::uint64_t rounds = 0;         // rounds run on several threads
+  std::uint64_t round_bytes = 0;    // input bytes (compression) or output bytes (decompression) they coded
+  std::uint64_t missed_joins = 0;   // chunks whose parse did not meet the one before it in time
+  std::uint64_t unpaid_rounds = 0;  // decompression rounds no faster than the loop alone
 };
 
 // How a run goes; the output is the same bytes whatever is chosen here.
@@ -143,6 +144,12 @@ struct LzwOptions {
   // 0: kLzwChunkSize.
   std::size_t chunk_size = 0;
   LzwStats* stats = nullptr;
+  // The decompressor leaves its threads idle where rounds would not pay:
+  // for a while after a round that, timed, was no faster than its loop
+  // alone, and over the last megabyte or so of input. True shares the work
+  // wherever the dictionary allows, so that how it is shared does not depend
+  // on the machine's load (as tests of the sharing itself want).
+  bool keep_rounds = false;
 };
 
 // Compresses `input_size` bytes (kLzwSizeUnknown: until the reader's end of

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_frozen_decompress.hpp"
@@ -22,13 +23,17 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
                    const LzwOptions& options) {
   const unsigned threads = detail::thread_count(options.threads);
   const std::size_t chunk = options.chunk_size != 0 ? options.chunk_size : kLzwChunkSize;
-  FrozenDecompressor frozen(threads, chunk, options.stats);
+  FrozenDecompressor frozen(threads, chunk, options.stats, options.keep_rounds);
   const std::size_t block = options.block_size != 0 ? options.block_size
                             : frozen.enabled()      ? threads * chunk
                                                     : kLzwBlockSize;
   RunBuffers buffers(block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
   if (!buffers.ok()) return kLzwNoMemory;
   ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
+  // The input is read a block at a time except while rounds run: only they
+  // have a use for a wide window, and first touching its pages costs.
+  const bool narrow_reads = frozen.enabled() && options.block_size == 0;
+  if (narrow_reads) in.read_up_to(kLzwBlockSize);
   LzwString* const strings = work.strings;
   for (unsigned byte = 0; byte < 256; ++byte) {
     strings[byte] = LzwString{{byte, 0}, 0, 1, static_cast<std::uint8_t>(byte)};
@@ -50,25 +55,42 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   // The bits not yet taken, at the top of a 64-bit buffer.
   std::uint64_t bits = 0;
   unsigned valid = 0;
-  // Codes to take one by one before the next parallel round is tried.
-  std::size_t wait = 0;
-  bool settled = false;  // the wait after the dictionary filled has begun
+  // Codes to take before the loop next looks at whether a round can run:
+  // counted down at every code, so that the look stays out of the way of
+  // the loop (with one thread, never).
+  constexpr std::size_t kNoMoreRounds = std::numeric_limits<std::size_t>::max() / 2;
+  std::size_t gate = frozen.enabled() ? 1 : kNoMoreRounds;
+  bool settled = false;                               // the wait after the dictionary filled has begun
+  std::uint64_t rounds_from = frozen.start_output();  // the output before which the loop is alone
 
   for (;;) {
     // With the dictionary full at 14 bits (only then is the next free code
     // past the largest), the codes in the buffer can be shared out.
-    if (next_free > largest && frozen.enabled() && !first_code) [[unlikely]] {
+    if (--gate == 0) [[unlikely]] {
       const std::uint8_t* const buffer = in.buffer();
       const std::uint64_t read_bits = static_cast<std::uint64_t>(in.cursor() - buffer) * 8;
-      if (!settled) {
-        // The first codes of a full dictionary go one by one, and a wait
-        // still to run from before the clear goes on.
+      gate = 1;
+      if (first_code) {
+        // A clear was just read: the next code is a single byte.
+      } else if (next_free <= largest) {
+        // Each code adds at most one entry: the dictionary is not full
+        // before this many more.
+        gate = kLzwMaxCode + 1 - next_free;
+      } else if (!settled) {
+        // The first codes of a full dictionary go one by one.
         settled = true;
-        wait = std::max(wait, frozen.settle_codes());
-      } else if (wait > 0) {
-        --wait;
-      } else if (flushed + static_cast<std::uint64_t>(at - out_begin) < frozen.start_output()) {
-        wait = frozen.retry_codes();
+        gate = frozen.settle_codes();
+        rounds_from = std::max(frozen.start_output(),
+                               flushed + static_cast<std::uint64_t>(at - out_begin) + frozen.settle_output());
+      } else if (input_size != kLzwSizeUnknown &&
+                 input_size - (in.buffer_offset() + static_cast<std::uint64_t>(in.cursor() - buffer)) <
+                     frozen.least_input()) {
+        // Too little input is left for rounds to win back starting the
+        // threads: the loop finishes alone.
+        gate = kNoMoreRounds;
+        if (narrow_reads) in.read_up_to(kLzwBlockSize);
+      } else if (flushed + static_cast<std::uint64_t>(at - out_begin) < rounds_from) {
+        gate = frozen.retry_codes();
       } else if (read_bits >= valid) {
         // The output so far goes first; the round's follows it.
         if (at != out_begin) {
@@ -78,16 +100,25 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
           at = out_begin;
         }
         const std::uint64_t first_bit = read_bits - valid;
+        // Rounds from here on: the next blocks fill the whole buffer.
+        if (narrow_reads) in.read_up_to(block);
         std::size_t written = 0;
         unsigned last = previous;
+        frozen.round_begins(flushed);
         const std::size_t taken = frozen.round(strings, buffer, static_cast<std::size_t>(in.limit() - buffer),
                                                first_bit, written, last);
         if (taken == 0) {
-          wait = frozen.retry_codes();
+          frozen.round_done(0, flushed);
+          gate = frozen.retry_codes();
         } else {
           const int status = writer.write_block(frozen.output(), written);
           if (status != kLzwOk) return status;
           flushed += written;
+          const std::size_t wait = frozen.round_done(written, flushed);
+          if (wait > 0) {
+            gate = wait;
+            if (narrow_reads) in.read_up_to(kLzwBlockSize);
+          }
           // Go on from the code after the last one taken.
           previous = last;
           const std::uint64_t bit = first_bit + std::uint64_t{kLzwMaxWidth} * taken;
@@ -181,6 +212,7 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
 
     if (code == kLzwClearCode) {
       settled = false;
+      if (narrow_reads) in.read_up_to(kLzwBlockSize);
       first_code = true;
       width = kLzwMinWidth;
       largest = largest_code(width);

@@ -28,7 +28,7 @@ constexpr std::size_t kPayingChunks = 8;
 // The sequential stretch after such a round: 1 << kFirstBackOff chunks,
 // doubled for each such round in a row, up to kMostBackOffs times.
 constexpr unsigned kFirstBackOff = 5;
-constexpr unsigned kMostBackOffs = 3;
+constexpr unsigned kMostBackOffs = 8;
 
 // The greedy parse of one chunk, as the compressor's loop makes it with a
 // frozen dictionary: each string is extended while the dictionary holds it

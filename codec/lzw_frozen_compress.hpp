@@ -71,17 +71,22 @@ class FrozenCompressor {
  public:
   // After a reset, the sequential loop alone codes this many chunks' worth
   // of input: a frozen stretch shorter than that (text between stretches of
-  // random bytes) would cost a round more than it saves.
-  static constexpr std::size_t kProbationChunks = 4;
+  // random bytes) would cost a round more than it saves. Eight: text
+  // between random bytes every 300 KB still had rounds with four, each cut
+  // short by the next reset.
+  static constexpr std::size_t kProbationChunks = 8;
 
   FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
   ~FrozenCompressor();
   FrozenCompressor(const FrozenCompressor&) = delete;
   FrozenCompressor& operator=(const FrozenCompressor&) = delete;
 
+  // Whether rounds may run from this place of the whole input on (no
+  // probation or back-off running).
+  bool due(std::uint64_t at) const { return threads_ > 1 && at >= sequential_until_; }
   // Whether a round from window[start] would share out any work.
   bool worthwhile(std::uint64_t window_offset, std::size_t start, std::size_t window_end) const {
-    return threads_ > 1 && window_offset + start >= sequential_until_ && window_end - start >= 2 * overlap_ &&
+    return due(window_offset + start) && window_end - start >= 2 * overlap_ &&
            second_chunk(window_offset, start) < window_end;
   }
 

@@ -23,6 +23,15 @@ constexpr std::size_t kSettleCodes = 1024;
 constexpr std::uint64_t kPayingOutput = 1u << 20;
 constexpr unsigned kFirstBackOff = 3;
 constexpr unsigned kMostBackOffs = 3;
+// The loop's pace is taken from a stretch of at least this much output; a
+// round pays when it makes its output at least kPayingSpeedup times as fast
+// (the margin covers the timing's noise). One that does not makes the loop
+// go on alone for 1 << kFirstUnpaid chunks of input, doubled for each such
+// round in a row up to kMostUnpaid times.
+constexpr std::uint64_t kPaceOutput = 256u << 10;
+constexpr double kPayingSpeedup = 1.15;
+constexpr unsigned kFirstUnpaid = 3;
+constexpr unsigned kMostUnpaid = 10;
 
 // The 14-bit code at bit `bit` (its three bytes are in the buffer).
 inline unsigned code_at(const std::uint8_t* input, std::uint64_t bit) {
@@ -75,10 +84,11 @@ void write(void* context, unsigned part) {
 
 }  // namespace
 
-FrozenDecompressor::FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
+FrozenDecompressor::FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats, bool keep_rounds)
     : threads_(thread_count(threads)),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
       most_piece_codes_(chunk_ * 8 / kFrozenWidth),
+      keep_rounds_(keep_rounds),
       stats_(stats) {
   if (most_piece_codes_ < kMinPieceCodes) most_piece_codes_ = kMinPieceCodes;
   piece_codes_ = most_piece_codes_;
@@ -96,6 +106,7 @@ bool FrozenDecompressor::prepare() {
   if (team_) return true;
   team_ = start_team(threads_);
   if (!team_) return false;
+  fresh_team_ = true;
   const std::size_t steps = most_piece_codes_ / kStep + 2;
   pieces_.reset(new (std::nothrow) FrozenPiece[team_->size()]);
   parts_.reset(new (std::nothrow) FrozenPart[team_->size()]);
@@ -190,6 +201,38 @@ std::size_t FrozenDecompressor::round(const LzwString* strings, const std::uint8
     stats_->round_bytes += written;
   }
   return codes;
+}
+
+void FrozenDecompressor::round_begins(std::uint64_t output) {
+  const Clock::time_point now = Clock::now();
+  const std::uint64_t alone = output - mark_output_;
+  if (alone >= kPaceOutput) {
+    loop_ns_per_byte_ =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark_time_).count()) /
+        static_cast<double>(alone);
+  }
+  round_start_ = now;
+}
+
+std::size_t FrozenDecompressor::round_done(std::uint64_t written, std::uint64_t output) {
+  const Clock::time_point now = Clock::now();
+  mark_time_ = now;
+  mark_output_ = output;
+  // The first round also starts the threads and first touches their areas:
+  // it tells nothing of what the next ones gain.
+  const bool first = fresh_team_;
+  fresh_team_ = false;
+  if (keep_rounds_ || first || written == 0 || loop_ns_per_byte_ <= 0) return 0;
+  const auto spent =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - round_start_).count());
+  if (spent * kPayingSpeedup <= loop_ns_per_byte_ * static_cast<double>(written)) {
+    unpaid_ = 0;
+    return 0;
+  }
+  const unsigned doublings = kFirstUnpaid + (unpaid_ < kMostUnpaid ? unpaid_ : kMostUnpaid);
+  ++unpaid_;
+  if (stats_ != nullptr) ++stats_->unpaid_rounds;
+  return most_piece_codes_ << doublings;
 }
 
 unsigned FrozenDecompressor::cut_parts(const LzwString* strings, const std::uint8_t* input,

@@ -14,9 +14,14 @@
 //
 // Threads must never cost time: rounds begin only a while after the
 // dictionary fills, and a round that a clear or end code ends soon after
-// its start makes the next wait longer.
+// its start makes the next wait longer. Each round is also timed against
+// the loop's own pace, measured over the stretch it ran alone before: where
+// the loop is as fast (long strings, when writing the output is all the
+// work) the threads stay idle for a stretch that doubles while rounds keep
+// not paying.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,7 +56,7 @@ struct FrozenPart {
 
 class FrozenDecompressor {
  public:
-  FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
+  FrozenDecompressor(unsigned threads, std::size_t chunk, LzwStats* stats, bool keep_rounds);
   ~FrozenDecompressor();
   FrozenDecompressor(const FrozenDecompressor&) = delete;
   FrozenDecompressor& operator=(const FrozenDecompressor&) = delete;
@@ -68,6 +73,17 @@ class FrozenDecompressor {
   // they save.
   std::uint64_t start_output() const { return std::uint64_t{kStartChunks} * chunk_; }
   static constexpr unsigned kStartChunks = 64;
+  // The output the loop makes alone after the dictionary fills (8 chunks,
+  // 512 KiB by default): a frozen stretch shorter than that (text between
+  // random bytes every 100 KB or 300 KB) costs a round more than it saves.
+  std::uint64_t settle_output() const { return std::uint64_t{kSettleChunks} * chunk_; }
+  static constexpr unsigned kSettleChunks = 8;
+  // The input still to read below which no round is started (16 chunks,
+  // 1 MiB by default): measured on near-identical records, 670 KB of codes
+  // for 16 MiB, the threads' start and first touch of their areas cost more
+  // than their rounds saved.
+  std::uint64_t least_input() const { return keep_rounds_ ? 0 : std::uint64_t{kLeastInputChunks} * chunk_; }
+  static constexpr unsigned kLeastInputChunks = 16;
   // The codes the loop takes one by one after a round that took none.
   std::size_t retry_codes() const { return 2 * kMinPieceCodes; }
 
@@ -79,6 +95,12 @@ class FrozenDecompressor {
   std::size_t round(const LzwString* strings, const std::uint8_t* input, std::size_t fill,
                     std::uint64_t first_bit, std::size_t& written, unsigned& last);
   const std::uint8_t* output() const { return area_.get(); }
+
+  // Around a round and the writing of its output: `output` is all the
+  // output made before it (after it, for round_done). round_done gives the
+  // codes the loop takes alone before the next round is tried (0: at once).
+  void round_begins(std::uint64_t output);
+  std::size_t round_done(std::uint64_t written, std::uint64_t output);
 
   static constexpr std::size_t kStepCodes = 256;
 
@@ -96,6 +118,16 @@ class FrozenDecompressor {
   std::size_t piece_codes_;       // the pieces of the next round, fewer when strings are long
   std::size_t backoff_ = 0;       // codes to wait after the next fill, for rounds that ended soon
   unsigned failures_ = 0;         // such rounds in a row
+  // The loop's pace, from the end of the last round (or the start) to the
+  // next one, when that stretch was long enough to tell.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point mark_time_ = Clock::now();
+  std::uint64_t mark_output_ = 0;
+  Clock::time_point round_start_{};
+  double loop_ns_per_byte_ = 0;  // 0: not measured yet
+  unsigned unpaid_ = 0;          // rounds in a row that did not pay
+  bool fresh_team_ = false;      // the next round is the team's first
+  bool keep_rounds_;
   LzwStats* stats_;
   // The buffers before the team, so the team (its threads joined) goes first.
   std::unique_ptr<FrozenPiece[]> pieces_;

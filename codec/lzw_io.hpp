@@ -28,8 +28,10 @@ struct RunBuffers {
       : input_block(input_size < input_capacity ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
                                                 : input_capacity),
         output_block(output_capacity) {
-    // One byte past the end, zero, that the loops may look at (never use).
-    input.reset(new (std::nothrow) std::uint8_t[input_block + 1]());
+    // One byte past the end, zero, that the loops may look at (never use);
+    // the rest is left untouched, so pages no read reaches cost nothing.
+    input.reset(new (std::nothrow) std::uint8_t[input_block + 1]);
+    if (input) input[input_block] = 0;
     output.reset(new (std::nothrow) std::uint8_t[output_block + kBufferSlack]);
   }
   bool ok() const { return input != nullptr && output != nullptr; }
@@ -44,7 +46,12 @@ struct RunBuffers {
 class ByteSource {
  public:
   ByteSource(std::uint8_t* buffer, std::size_t capacity, std::uint64_t size, LzwReader& reader)
-      : buffer_(buffer), capacity_(capacity), size_(size), reader_(reader) {}
+      : buffer_(buffer), capacity_(capacity), read_size_(capacity), size_(size), reader_(reader) {}
+
+  // How much one refill asks for: the whole buffer (the default), or less
+  // while the caller has no use for a wide window; filling 2 MiB a time
+  // costs cache that a loop on one thread never wins back.
+  void read_up_to(std::size_t bytes) { read_size_ = bytes == 0 ? 1 : bytes < capacity_ ? bytes : capacity_; }
 
   // The bytes of the buffer not taken yet; the loops take them in place.
   const std::uint8_t* cursor() const { return buffer_ + position_; }
@@ -73,7 +80,7 @@ class ByteSource {
     if (position_ < fill_) return true;
     if (taken_ == size_) return false;
     const std::uint64_t remaining = size_ - taken_;
-    const std::size_t want = remaining < capacity_ ? static_cast<std::size_t>(remaining) : capacity_;
+    const std::size_t want = remaining < read_size_ ? static_cast<std::size_t>(remaining) : read_size_;
     std::size_t got = 0;
     status = reader_.read_block(buffer_, want, got);
     if (status != kLzwOk) return false;
@@ -85,6 +92,7 @@ class ByteSource {
     if (got > want) got = want;
     taken_ += got;
     fill_ = got;
+    buffer_[got] = 0;  // the byte past the data, that the loops may look at
     position_ = 0;
     return true;
   }
@@ -92,6 +100,7 @@ class ByteSource {
  private:
   std::uint8_t* buffer_;
   std::size_t capacity_;
+  std::size_t read_size_;
   std::uint64_t size_;
   LzwReader& reader_;
   std::uint64_t taken_ = 0;  // bytes handed over by the reader

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codec/lzw_core.hpp"
+#include "codec/lzw_frozen_decompress.hpp"
 #include "tests/codec/lzw_reference.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 #include "tests/support/bytes_equal.hpp"
@@ -34,6 +35,7 @@ LzwOptions options_for(unsigned threads, std::size_t chunk, std::size_t block, L
   options.chunk_size = chunk;
   options.block_size = block;
   options.stats = &stats;
+  options.keep_rounds = true;  // the sharing, whatever it gains on this machine
   return options;
 }
 
@@ -235,6 +237,82 @@ TEST(LzwParallel, StreamsOfLongStringsAreDecodedOnThreads) {
   EXPECT_GT(unpacked.stats.round_bytes, input.size() / 4 * 3)
       << unpacked.stats.round_bytes << " of " << input.size() << " bytes in " << unpacked.stats.rounds
       << " rounds";
+}
+
+TEST(LzwParallel, NoRoundsWhereTooLittleInputIsLeftToPayForThem) {
+  // Runs of zeros: 31 MB of output from some 40 KB of codes. Starting the
+  // threads costs more than rounds over so little input save, so the
+  // decoder keeps to its loop unless told to share the work wherever it can.
+  Bytes input(1200000, 0);
+  const Bytes noise = testing::random_bytes(20000, 23);
+  input.insert(input.end(), noise.begin(), noise.end());
+  input.insert(input.end(), 30000000, 0);
+  testing::Codec codec;
+  const Outcome packed = compress_with(codec, input, 1, 0);
+  ASSERT_EQ(packed.status, kLzwOk);
+  ASSERT_LT(packed.out.size(), kLzwChunkSize * detail::FrozenDecompressor::kLeastInputChunks);
+  LzwStats stats;
+  LzwOptions options = options_for(8, 0, 0, stats);
+  options.keep_rounds = false;
+  Bytes out;
+  LzwMemoryReader reader(packed.out.data(), packed.out.size());
+  LzwVectorWriter writer(out);
+  ASSERT_EQ(lzw_decompress(*codec.decompress_work, packed.out.size(), reader, writer, options), kLzwOk);
+  EXPECT_TRUE(out == input);
+  EXPECT_EQ(stats.rounds, 0u);
+}
+
+// Records the largest block asked for.
+class WatchedReader final : public LzwReader {
+ public:
+  explicit WatchedReader(const Bytes& data) : inner_(data.data(), data.size()) {}
+  int read_block(std::uint8_t* block, std::size_t capacity, std::size_t& got) override {
+    if (capacity > largest_) largest_ = capacity;
+    return inner_.read_block(block, capacity, got);
+  }
+  std::size_t largest() const { return largest_; }
+
+ private:
+  LzwMemoryReader inner_;
+  std::size_t largest_ = 0;
+};
+
+TEST(LzwParallel, WideReadsOnlyWhereRoundsRun) {
+  // Filling a wide input buffer costs cache and first touches of its pages
+  // that only a round wins back: where none can run (random bytes are reset
+  // before the dictionary passes a test) both coders read block by block.
+  struct Case {
+    std::string name;
+    Bytes input;
+    bool rounds;
+  };
+  const std::vector<Case> cases = {
+      {"random", testing::random_bytes(3000000, 5), false},
+      {"records", testing::record_file(6000000, 8), true},
+  };
+  testing::Codec codec;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LzwStats packing;
+    Bytes stream;
+    WatchedReader in(c.input);
+    LzwVectorWriter packed(stream);
+    ASSERT_EQ(lzw_compress(*codec.compress_work, c.input.size(), in, packed, options_for(8, 0, 0, packing)),
+              kLzwOk);
+    EXPECT_EQ(packing.rounds > 0, c.rounds);
+    EXPECT_EQ(in.largest() > kLzwBlockSize, c.rounds) << "largest read " << in.largest();
+
+    LzwStats unpacking;
+    Bytes back;
+    WatchedReader codes(stream);
+    LzwVectorWriter unpacked(back);
+    ASSERT_EQ(lzw_decompress(*codec.decompress_work, stream.size(), codes, unpacked,
+                             options_for(8, 0, 0, unpacking)),
+              kLzwOk);
+    EXPECT_TRUE(back == c.input);
+    EXPECT_EQ(unpacking.rounds > 0, c.rounds);
+    EXPECT_EQ(codes.largest() > kLzwBlockSize, c.rounds) << "largest read " << codes.largest();
+  }
 }
 
 TEST(LzwParallel, CutStreamsFailAndPaddedStreamsDecodeOnThreads) {
