@@ -5,14 +5,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/timed_rounds.hpp"
 #include "codec/lzw_file.hpp"
 #include "config/backup_jobs.hpp"
 #include "platform/host/host_config.hpp"
@@ -20,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string records(std::size_t bytes) {
   std::string text;
@@ -35,23 +33,7 @@ std::string records(std::size_t bytes) {
 
 template <typename Prepare, typename Work>
 void measure(const char* what, std::size_t bytes, Prepare prepare, Work work) {
-  constexpr int kRounds = 3;
-  std::vector<double> seconds;
-  for (int r = 0; r < kRounds; ++r) {
-    prepare();
-    const auto start = Clock::now();
-    if (work() != 0) {
-      std::printf("%-44s FAILED\n", what);
-      return;
-    }
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  double mean = 0;
-  for (double s : seconds) mean += s;
-  mean /= kRounds;
-  const double best = *std::min_element(seconds.begin(), seconds.end());
-  std::printf("%-44s best %8.1f ms  mean %8.1f ms  %7.1f MB/s\n", what, best * 1e3, mean * 1e3,
-              static_cast<double>(bytes) / 1e6 / best);
+  zam::bench::measure_rounds(what, 44, bytes, prepare, [&work] { return work() == 0; });
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +15,11 @@
 #include <vector>
 
 #include "archive/backup.hpp"
+#include "bench/timed_rounds.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string records(std::size_t bytes) {
   std::string text;
@@ -50,24 +48,11 @@ void write_file(const char* name, const std::string& bytes) {
 
 template <typename Prepare, typename Work>
 void measure(const char* what, std::uint64_t bytes, Prepare prepare, Work work) {
-  constexpr int kRounds = 3;
-  std::vector<double> seconds;
-  for (int r = 0; r < kRounds; ++r) {
-    prepare();
-    const auto start = Clock::now();
+  zam::bench::measure_rounds(what, 40, bytes, prepare, [&work, what] {
     const zam::archive::Outcome outcome = work();
-    if (!outcome.ok()) {
-      std::printf("%-40s FAILED: %s: %s\n", what, outcome.subject.c_str(), outcome.reason.c_str());
-      return;
-    }
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  double mean = 0;
-  for (double s : seconds) mean += s;
-  mean /= kRounds;
-  const double best = *std::min_element(seconds.begin(), seconds.end());
-  std::printf("%-40s best %8.1f ms  mean %8.1f ms  %7.1f MB/s\n", what, best * 1e3, mean * 1e3,
-              static_cast<double>(bytes) / 1e6 / best);
+    if (!outcome.ok()) std::printf("%s: %s: %s\n", what, outcome.subject.c_str(), outcome.reason.c_str());
+    return outcome.ok();
+  });
 }
 
 }  // namespace
