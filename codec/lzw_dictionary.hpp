@@ -9,6 +9,57 @@
 
 namespace zam::codec::detail {
 
+// The dictionary's tables, for lookups only. A parse on another thread
+// takes them by value: looked up through the Dictionary, which lives in the
+// compressor's stack frame, every string would read a cache line that the
+// compressor keeps writing (its code writer lies beside it), and the
+// threads would take turns at that line (rounds ran three times slower in
+// one process in three, as the stack happened to lie).
+struct DictionaryTables {
+  const std::uint16_t* children;
+  const std::uint16_t* slots;
+  const std::uint32_t* keys;
+  const std::uint16_t* lengths;
+
+  // The code of the pair (single-byte prefix), 0 when it is not there.
+  unsigned child(unsigned prefix, unsigned byte) const { return children[prefix << 8 | byte]; }
+
+  // The code of the pair (prefix of two bytes or more), 0 when it is not
+  // there; `slot` is then the empty slot where it would go. The table is
+  // never more than a quarter full and the probe step is odd, so the probe
+  // visits every slot and an empty one ends it. An empty slot holds code 0,
+  // whose key no pair has, so a lookup that hits (the usual case, and the
+  // one the processor guesses) takes one test.
+  unsigned find(unsigned prefix, unsigned byte, std::size_t& slot) const {
+    const std::uint32_t key = byte << 14 | prefix;
+    std::size_t at = hash(prefix, byte);
+    unsigned code = slots[at];
+    if (keys[code] == key) [[likely]]
+      return code;
+    const std::size_t step = ((std::size_t{key} * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
+    for (;;) {
+      if (code == 0) {
+        slot = at;
+        return 0;
+      }
+      at = (at + step) & kMask;
+      code = slots[at];
+      if (keys[code] == key) return code;
+    }
+  }
+
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;  // above every byte << 14 | prefix
+  static constexpr std::size_t kMask = kLzwDictionarySlots - 1;
+
+  // The home slot: the byte scattered by Fibonacci hashing, the prefix in the
+  // low bits, so the strings of one byte after neighbouring codes (a run of
+  // one byte value) share cache lines. The probe step, odd and drawn from
+  // the whole key, breaks up the clusters this leaves.
+  static std::size_t hash(unsigned prefix, unsigned byte) {
+    return ((static_cast<std::size_t>(byte * 2654435769u) >> (32 - kLzwDictionaryBits)) ^ prefix) & kMask;
+  }
+};
+
 // The compressor's dictionary (see LzwCompressWork): (prefix, byte) -> code.
 //
 // Strings whose prefix is a single byte are looked up directly in the table
@@ -22,7 +73,8 @@ class Dictionary {
     for (unsigned byte = 0; byte < 256; ++byte) work_.lengths[byte] = 1;
   }
 
-  // The code of the pair (single-byte prefix), 0 when it is not there.
+  DictionaryTables tables() const { return {work_.children, work_.slots, work_.keys, work_.lengths}; }
+
   unsigned child(unsigned prefix, unsigned byte) const { return work_.children[prefix << 8 | byte]; }
   void prefetch_child(unsigned prefix, unsigned byte) const {
     __builtin_prefetch(&work_.children[prefix << 8 | byte]);
@@ -34,28 +86,9 @@ class Dictionary {
     work_.lengths[code] = 2;
   }
 
-  // The code of the pair (prefix of two bytes or more), 0 when it is not
-  // there; `slot` is then the empty slot where it would go. The table is
-  // never more than a quarter full and the probe step is odd, so the probe
-  // visits every slot and an empty one ends it. An empty slot holds code 0,
-  // whose key no pair has, so a lookup that hits (the usual case, and the
-  // one the processor guesses) takes one test.
+  // See DictionaryTables::find.
   unsigned find(unsigned prefix, unsigned byte, std::size_t& slot) const {
-    const std::uint32_t key = byte << 14 | prefix;
-    std::size_t at = hash(prefix, byte);
-    unsigned code = work_.slots[at];
-    if (work_.keys[code] == key) [[likely]]
-      return code;
-    const std::size_t step = ((std::size_t{key} * 0x9E3779B97F4A7C15ull) >> (64 - kLzwDictionaryBits)) | 1;
-    for (;;) {
-      if (code == 0) {
-        slot = at;
-        return 0;
-      }
-      at = (at + step) & kMask;
-      code = work_.slots[at];
-      if (work_.keys[code] == key) return code;
-    }
+    return tables().find(prefix, byte, slot);
   }
 
   void store(std::size_t slot, unsigned prefix, unsigned byte, unsigned code) {
@@ -77,17 +110,8 @@ class Dictionary {
   }
 
  private:
-  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;  // above every byte << 14 | prefix
-  static constexpr std::size_t kMask = kLzwDictionarySlots - 1;
+  static constexpr std::uint32_t kNoKey = DictionaryTables::kNoKey;
   static_assert(kLzwDictionarySlots >= 4 * kLzwMaxStrings, "the dictionary stays at most a quarter full");
-
-  // The home slot: the byte scattered by Fibonacci hashing, the prefix in the
-  // low bits, so the strings of one byte after neighbouring codes (a run of
-  // one byte value) share cache lines. The probe step, odd and drawn from
-  // the whole key, breaks up the clusters this leaves.
-  static std::size_t hash(unsigned prefix, unsigned byte) {
-    return ((static_cast<std::size_t>(byte * 2654435769u) >> (32 - kLzwDictionaryBits)) ^ prefix) & kMask;
-  }
 
   LzwCompressWork& work_;
   std::size_t children_count_ = 0;

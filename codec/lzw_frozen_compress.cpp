@@ -34,7 +34,7 @@ constexpr unsigned kMostBackOffs = 8;
 // frozen dictionary: each string is extended while the dictionary holds it
 // and the next byte. It ends early once `stop` is set.
 void parse(FrozenChunk& job, const std::atomic<bool>& stop_flag) {
-  const Dictionary& dictionary = *job.dictionary;
+  const DictionaryTables dictionary = job.tables;  // by value: see DictionaryTables
   const std::uint8_t* const window = job.window;
   const std::uint8_t* const begin = window + job.begin;
   const std::uint8_t* const end = window + job.window_end;
@@ -181,6 +181,7 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
     return kLzwOk;
   }
 
+  const DictionaryTables tables = dictionary.tables();
   // The chunks: from `start` to the next multiple of the chunk size, then
   // whole chunks, the last cut at the end of the buffer.
   std::size_t begins[kMaxParts];
@@ -191,7 +192,7 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   const std::size_t round_end = at < window_end ? at : window_end;
   for (unsigned k = 0; k < parts; ++k) {
     FrozenChunk& job = chunks_[k];
-    job.dictionary = &dictionary;
+    job.tables = tables;
     job.window = window;
     job.window_end = window_end;
     job.begin = begins[k];
@@ -202,7 +203,6 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
     job.head = heads_.get() + k * head_words(overlap_);
     job.state.store(kChunkFree, std::memory_order_relaxed);
   }
-  dictionary_ = &dictionary;
   codes_out_ = &codes;
   parts_ = parts;
   next_part_.store(1, std::memory_order_relaxed);  // the first chunk is the join's own
@@ -247,7 +247,7 @@ void FrozenCompressor::join() {
   // after every code. A chunk is walked once it is parsed, and the next one's
   // parse is awaited when the walk reaches it.
   CodeWriter& codes = *codes_out_;
-  const std::uint16_t* const lengths = dictionary_->lengths();
+  const std::uint16_t* const lengths = chunks_[0].tables.lengths;
   std::uint32_t in = ratio_.in_since_reset;
   std::uint32_t checkpoint = ratio_.checkpoint;
   std::uint32_t best = ratio_.best_ratio;

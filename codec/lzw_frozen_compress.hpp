@@ -47,9 +47,10 @@ struct RatioState {
   std::uint32_t best_ratio;
 };
 
-// One chunk's parse: the job and its result.
-struct FrozenChunk {
-  const Dictionary* dictionary;
+// One chunk's parse: the job and its result, each on cache lines of its
+// own (the threads write their results side by side).
+struct alignas(kCacheLine) FrozenChunk {
+  DictionaryTables tables;
   const std::uint8_t* window;
   std::size_t window_end;
   std::size_t begin;     // the first byte of the chunk's first string
@@ -128,13 +129,15 @@ class FrozenCompressor {
   void join();
 
   // The round in progress.
-  const Dictionary* dictionary_ = nullptr;
   CodeWriter* codes_out_ = nullptr;
   unsigned parts_ = 0;
-  std::atomic<unsigned> next_part_{0};  // the next chunk for a helper
-  std::atomic<unsigned> joined_{0};     // the chunk the join is at
+  // What the helpers read while they parse, on a cache line of its own:
+  // the compressor lies in the caller's stack frame, beside what the join
+  // writes for every code.
+  alignas(kCacheLine) std::atomic<unsigned> next_part_{0};  // the next chunk for a helper
+  std::atomic<unsigned> joined_{0};                         // the chunk the join is at
   std::atomic<bool> stopped_{false};
-  int status_ = kLzwOk;
+  alignas(kCacheLine) int status_ = kLzwOk;
   RatioState ratio_{};
   std::size_t resume_ = 0;
   bool cleared_ = false;

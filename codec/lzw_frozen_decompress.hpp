@@ -31,8 +31,10 @@
 
 namespace zam::codec::detail {
 
-// A piece of the first pass: codes in, their output's length out.
-struct FrozenPiece {
+// A piece of the first pass: codes in, their output's length out. The
+// pieces and parts of a round lie side by side, each thread writing its
+// own: each on cache lines of its own.
+struct alignas(kCacheLine) FrozenPiece {
   const LzwString* strings;
   const std::uint8_t* input;
   std::uint64_t first_bit;  // where the piece's first code starts in `input`
@@ -43,7 +45,7 @@ struct FrozenPiece {
 };
 
 // A part of the second pass: codes in, their strings written.
-struct FrozenPart {
+struct alignas(kCacheLine) FrozenPart {
   const LzwString* strings;
   const std::uint8_t* input;
   std::uint64_t first_bit;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,10 @@ class Team {
   void* context_ = nullptr;
   bool stopping_ = false;
 };
+
+// What threads write side by side is kept this far apart, so that no two
+// share a cache line.
+inline constexpr std::size_t kCacheLine = 64;
 
 // The threads a run may use: `asked`, at least one and at most
 // kLzwMaxThreads.
