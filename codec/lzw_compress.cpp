@@ -35,7 +35,7 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   if (narrow_reads) in.read_up_to(kLzwBlockSize);
   CodeWriter codes(buffers.output.get(), buffers.output_block, writer);
   Dictionary dictionary(work);
-  FrozenCompressor frozen(threads, chunk, options.stats);
+  FrozenCompressor frozen(threads, chunk, buffers.input_block, options.stats);
 
   unsigned width = kLzwMinWidth;
   unsigned largest = largest_code(width);

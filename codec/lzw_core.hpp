@@ -126,10 +126,12 @@ inline constexpr unsigned kLzwRoundChunks = 32;
 
 // What the parallel rounds did (for tests and measurements).
 struct LzwStats {
-  std::uint64_t rounds = 0;         // rounds run on several threads
+  std::uint64_t rounds = 0;         // compression: rounds run; decompression: rounds run on several threads
   std::uint64_t round_bytes = 0;    // input bytes (compression) or output bytes (decompression) they coded
   std::uint64_t missed_joins = 0;   // chunks whose parse did not meet the one before it in time
   std::uint64_t unpaid_rounds = 0;  // decompression rounds no faster than the loop alone
+  std::uint64_t lane_chunks = 0;    // compression: chunks parsed in lanes (several parses by turns on one thread)
+  std::uint64_t lane_misses = 0;    // of them, those whose lanes did not meet
 };
 
 // How a run goes; the output is the same bytes whatever is chosen here.

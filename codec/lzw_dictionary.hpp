@@ -100,6 +100,21 @@ class Dictionary {
   // The length in bytes of the string of a code.
   const std::uint16_t* lengths() const { return work_.lengths; }
 
+  // Calls visit(prefix, byte, code) for every pair the dictionary holds
+  // (once it is full: then every code from 258 up is a pair of this one).
+  template <typename Visit>
+  void for_each_full(Visit&& visit) const {
+    for (std::size_t i = 0; i < children_count_; ++i) {
+      const unsigned index = work_.children_used[i];
+      visit(index >> 8, index & 0xFFu, unsigned{work_.children[index]});
+    }
+    for (unsigned code = kLzwFirstFreeCode; code <= kLzwMaxCode; ++code) {
+      if (work_.lengths[code] < 3) continue;  // a child, visited above
+      const std::uint32_t key = work_.keys[code];
+      visit(key & 0x3FFFu, key >> 14, code);
+    }
+  }
+
   // Empties the dictionary: the children stored are taken out one by one,
   // and the hash table is wiped (128 KB, a few microseconds: a reset follows
   // at least 16,126 codes).

@@ -18,9 +18,12 @@ std::size_t head_words(std::size_t overlap) {
   return overlap / 64 + 1;
 }
 
-// A helper's parse looks at the round's stop this often (in codes), so a
-// cancelled chunk costs little more.
-constexpr std::size_t kStopCheckCodes = 256;
+// Lanes pay where strings are shorter than this on average (measured: at 5
+// bytes they take 0.75 of the time of one parse at a time, at 44 bytes 1.5).
+constexpr std::size_t kLongestLaneStrings = 12;
+// After a round on one thread found the strings too long for lanes, the
+// loop alone codes this much before the next.
+constexpr std::uint64_t kAloneRetry = 4u << 20;
 // A round that ends sooner than this many chunks from its start costs more
 // than it saves (measured on text and random bytes alternating every 100 KB
 // and every 300 KB).
@@ -29,54 +32,6 @@ constexpr std::size_t kPayingChunks = 8;
 // doubled for each such round in a row, up to kMostBackOffs times.
 constexpr unsigned kFirstBackOff = 5;
 constexpr unsigned kMostBackOffs = 8;
-
-// The greedy parse of one chunk, as the compressor's loop makes it with a
-// frozen dictionary: each string is extended while the dictionary holds it
-// and the next byte. It ends early once `stop` is set.
-void parse(FrozenChunk& job, const std::atomic<bool>& stop_flag) {
-  const DictionaryTables dictionary = job.tables;  // by value: see DictionaryTables
-  const std::uint8_t* const window = job.window;
-  const std::uint8_t* const begin = window + job.begin;
-  const std::uint8_t* const end = window + job.window_end;
-  const std::uint8_t* const stop = window + (job.stop < job.window_end ? job.stop : job.window_end);
-  const std::uint8_t* const head_end = window + job.head_end;
-  std::uint64_t* const head = job.head;
-  if (head_end > begin)
-    std::memset(head, 0, (static_cast<std::size_t>(head_end - begin) / 64 + 1) * sizeof *head);
-  std::uint16_t* out = job.codes;
-  std::uint16_t* const out_end = out + job.capacity;
-  const std::uint8_t* p = begin;
-  while (p < stop && out < out_end) {
-    if ((static_cast<std::size_t>(out - job.codes) % kStopCheckCodes) == 0 &&
-        stop_flag.load(std::memory_order_relaxed))
-      break;
-    unsigned w = *p;
-    const std::uint8_t* at = p + 1;
-    if (at == end) break;  // the string goes on past the buffer
-    const unsigned child = dictionary.child(w, *at);
-    if (child != 0) {
-      w = child;
-      ++at;
-      for (;;) {
-        if (at == end) goto unfinished;
-        std::size_t slot = 0;
-        const unsigned code = dictionary.find(w, *at, slot);
-        if (code == 0) break;
-        w = code;
-        ++at;
-      }
-    }
-    if (p < head_end) {
-      const auto offset = static_cast<std::size_t>(p - begin);
-      head[offset >> 6] |= std::uint64_t{1} << (offset & 63);
-    }
-    *out++ = static_cast<std::uint16_t>(w);
-    p = at;
-  }
-unfinished:
-  job.count = static_cast<std::size_t>(out - job.codes);
-  job.end = static_cast<std::size_t>(p - window);
-}
 
 bool marked(const FrozenChunk& chunk, std::size_t pos) {
   if (pos < chunk.begin || pos >= chunk.head_end) return false;
@@ -88,28 +43,36 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 
 // A parse records one code for each string that starts before its stop, so
 // a chunk's codes are at most its size and the overlap.
-FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats)
+FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, std::size_t window, LzwStats* stats)
     : threads_(thread_count(threads)),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
       overlap_(chunk_ / 2 < kOverlap ? (chunk_ / 2 == 0 ? 1 : chunk_ / 2) : kOverlap),
-      capacity_(chunk_ + overlap_),
+      capacity_((threads_ == 1 ? window : chunk_ + overlap_) + kFrozenCodesRoom),
       stats_(stats) {}
 
 FrozenCompressor::~FrozenCompressor() = default;
 
 bool FrozenCompressor::prepare() {
-  if (team_) return true;
-  team_ = start_team(threads_);
-  if (!team_) return false;
-  // Far enough ahead for the helpers to keep the join busy (a parse takes a
-  // few times as long as its join), near enough that a round that ends early
-  // has spent little.
-  ahead_ = 2 * (team_->size() - 1);
-  chunks_.reset(new (std::nothrow) FrozenChunk[kMaxParts]);
-  codes_.reset(new (std::nothrow) std::uint16_t[kMaxParts * capacity_]);
-  heads_.reset(new (std::nothrow) std::uint64_t[kMaxParts * head_words(overlap_)]);
+  if (chunks_) return true;
+  // On one thread a round is worth it only in lanes, and one chunk at a
+  // time is all the join needs.
+  const bool alone = threads_ == 1;
+  if (!table_.allocate() && alone) return false;
+  if (!alone) {
+    team_ = start_team(threads_);
+    if (!team_) return false;
+    // Far enough ahead for the helpers to keep the join busy (a parse takes
+    // a few times as long as its join), near enough that a round that ends
+    // early has spent little.
+    ahead_ = 2 * (team_->size() - 1);
+  }
+  const unsigned parts = alone ? 1 : kMaxParts;
+  codes_.reset(new (std::nothrow) std::uint16_t[parts * capacity_]);
+  heads_.reset(new (std::nothrow) std::uint64_t[parts * head_words(overlap_)]);
+  chunks_.reset(new (std::nothrow) FrozenChunk[parts]);
   if (chunks_ && codes_ && heads_) return true;
-  team_.reset();  // no half-prepared state: the next call tries again
+  chunks_.reset();  // no half-prepared state: the next call tries again
+  team_.reset();
   return false;
 }
 
@@ -147,7 +110,8 @@ bool FrozenCompressor::parse_one() {
 
 void FrozenCompressor::parse_chunk(unsigned part) {
   FrozenChunk& chunk = chunks_[part];
-  parse(chunk, stopped_);
+  const bool lanes = table_.ok() && lanes_pay_.load(std::memory_order_relaxed);
+  parse_frozen(chunk, lanes ? &table_ : nullptr, stopped_);
   chunk.state.store(kChunkParsed, std::memory_order_release);
   chunk.state.notify_all();
 }
@@ -177,8 +141,12 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   resume = start;
   cleared = false;
   if (!prepare()) {
-    threads_ = 1;  // the sequential loop goes on alone
+    enabled_ = false;  // the sequential loop goes on alone
     return kLzwOk;
+  }
+  if (table_.ok() && !table_built_) {
+    table_.build(dictionary);
+    table_built_ = true;
   }
 
   const DictionaryTables tables = dictionary.tables();
@@ -187,9 +155,12 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   std::size_t begins[kMaxParts];
   unsigned parts = 0;
   begins[parts++] = start;
-  std::size_t at = second_chunk(window_offset, start);
-  for (; parts < kMaxParts && at < window_end; at += chunk_) begins[parts++] = at;
-  const std::size_t round_end = at < window_end ? at : window_end;
+  std::size_t round_end = window_end;
+  if (team_) {
+    std::size_t at = second_chunk(window_offset, start);
+    for (; parts < kMaxParts && at < window_end; at += chunk_) begins[parts++] = at;
+    if (at < window_end) round_end = at;
+  }
   for (unsigned k = 0; k < parts; ++k) {
     FrozenChunk& job = chunks_[k];
     job.tables = tables;
@@ -212,8 +183,13 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   ratio_ = ratio;
   resume_ = start;
   cleared_ = false;
+  missed_ = false;
   joins_ = 0;
-  team_->run(team_->size(), &FrozenCompressor::work, this);
+  if (team_) {
+    team_->run(team_->size(), &FrozenCompressor::work, this);
+  } else {
+    join();
+  }
 
   if (status_ != kLzwOk) return status_;
   // A round pays for itself only over a long stretch: it wakes the helpers,
@@ -221,8 +197,13 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   // measured on text between random bytes). One that a reset or a failed
   // join ends sooner is followed by a sequential stretch, longer for each
   // such round in a row.
+  // On one thread there are no helpers to wake, and its rounds are short.
   const std::size_t covered = resume_ - start;
-  if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
+  if (!team_) {
+    // Without lanes a round on one thread only adds the join's work: the
+    // loop goes on alone for a while before lanes are tried again.
+    if (!lanes_pay_.load(std::memory_order_relaxed)) sequential_until_ = window_offset + resume_ + kAloneRetry;
+  } else if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
     const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
     sequential_until_ = window_offset + resume_ + (std::uint64_t{chunk_} << doublings);
     ++failures_;
@@ -258,6 +239,14 @@ void FrozenCompressor::join() {
   for (;;) {
     await_chunk(k);
     const FrozenChunk& chunk = chunks_[k];
+    if (chunk.count > 0) {
+      const std::size_t bytes = chunk.end - chunk.begin;
+      lanes_pay_.store(bytes < kLongestLaneStrings * chunk.count, std::memory_order_relaxed);
+    }
+    if (stats_ != nullptr && chunk.in_lanes) {
+      ++stats_->lane_chunks;
+      if (!chunk.lanes_met) ++stats_->lane_misses;
+    }
     const FrozenChunk* const next = k + 1 < parts_ ? &chunks_[k + 1] : nullptr;
     bool next_parsed = false;
     bool joined = false;

@@ -35,6 +35,7 @@
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_dictionary.hpp"
+#include "codec/lzw_frozen_parse.hpp"
 #include "codec/lzw_io.hpp"
 #include "codec/lzw_team.hpp"
 
@@ -47,27 +48,6 @@ struct RatioState {
   std::uint32_t best_ratio;
 };
 
-// One chunk's parse: the job and its result, each on cache lines of its
-// own (the threads write their results side by side).
-struct alignas(kCacheLine) FrozenChunk {
-  DictionaryTables tables;
-  const std::uint8_t* window;
-  std::size_t window_end;
-  std::size_t begin;     // the first byte of the chunk's first string
-  std::size_t stop;      // the parse ends with the first string that starts at or past this
-  std::size_t head_end;  // string starts before this are marked in `head`, one bit a byte from `begin`
-  std::uint16_t* codes;
-  std::size_t capacity;
-  std::uint64_t* head;
-  std::size_t count;            // codes parsed
-  std::size_t end;              // the start of the string after them
-  std::atomic<unsigned> state;  // kChunkFree, kChunkTaken (a thread parses it) or kChunkParsed
-};
-
-inline constexpr unsigned kChunkFree = 0;
-inline constexpr unsigned kChunkTaken = 1;
-inline constexpr unsigned kChunkParsed = 2;
-
 class FrozenCompressor {
  public:
   // After a reset, the sequential loop alone codes this many chunks' worth
@@ -77,34 +57,41 @@ class FrozenCompressor {
   // short by the next reset.
   static constexpr std::size_t kProbationChunks = 8;
 
-  FrozenCompressor(unsigned threads, std::size_t chunk, LzwStats* stats);
+  // `window`: the input buffer's size (a round on one thread is one chunk
+  // of it).
+  FrozenCompressor(unsigned threads, std::size_t chunk, std::size_t window, LzwStats* stats);
   ~FrozenCompressor();
   FrozenCompressor(const FrozenCompressor&) = delete;
   FrozenCompressor& operator=(const FrozenCompressor&) = delete;
 
   // Whether rounds may run from this place of the whole input on (no
   // probation or back-off running).
-  bool due(std::uint64_t at) const { return threads_ > 1 && at >= sequential_until_; }
-  // Whether a round from window[start] would share out any work.
+  bool due(std::uint64_t at) const { return enabled_ && at >= sequential_until_; }
+  // Whether a round from window[start] would share out any work (on one
+  // thread: leave the lanes enough to work on).
   bool worthwhile(std::uint64_t window_offset, std::size_t start, std::size_t window_end) const {
-    return due(window_offset + start) && window_end - start >= 2 * overlap_ &&
-           second_chunk(window_offset, start) < window_end;
+    if (!due(window_offset + start)) return false;
+    if (threads_ == 1) return window_end - start >= kLeastAloneRound;
+    return window_end - start >= 2 * overlap_ && second_chunk(window_offset, start) < window_end;
   }
 
   // The dictionary was emptied with the byte at `offset` of the whole input
   // next: rounds wait until its frozen stretch has shown itself long.
   void dictionary_reset(std::uint64_t offset) {
+    table_built_ = false;
+    lanes_pay_.store(true, std::memory_order_relaxed);  // the new dictionary is judged afresh
     const std::uint64_t until = offset + kProbationChunks * chunk_;
     if (until > sequential_until_) sequential_until_ = until;
   }
 
   // Codes the strings from window[start], the first byte of the next string,
-  // with the frozen dictionary, on up to `threads` threads. `window_offset`
+  // with the frozen dictionary, on up to `threads` threads (on one, in
+  // lanes: see lzw_frozen_parse.hpp). `window_offset`
   // is the place of window[0] in the whole input. On return window[resume]
   // is the first byte of the string the loop goes on with, and `cleared`
   // tells whether the reset test failed there (the clear code is written; the
   // caller empties the dictionary). A round that cannot get its threads or
-  // buffers codes nothing (resume == start) and turns the parallel path off.
+  // buffers codes nothing (resume == start) and turns the rounds off.
   int round(const Dictionary& dictionary, const std::uint8_t* window, std::uint64_t window_offset,
             std::size_t start, std::size_t window_end, CodeWriter& codes, RatioState& ratio,
             std::size_t& resume, bool& cleared);
@@ -137,6 +124,11 @@ class FrozenCompressor {
   alignas(kCacheLine) std::atomic<unsigned> next_part_{0};  // the next chunk for a helper
   std::atomic<unsigned> joined_{0};                         // the chunk the join is at
   std::atomic<bool> stopped_{false};
+  // Whether chunks are parsed in lanes: they pay where strings are short
+  // (the end of a string is then a branch the processor keeps missing);
+  // on long strings one parse at a time is faster. Judged by the chunks
+  // the join takes.
+  std::atomic<bool> lanes_pay_{true};
   alignas(kCacheLine) int status_ = kLzwOk;
   RatioState ratio_{};
   std::size_t resume_ = 0;
@@ -144,6 +136,11 @@ class FrozenCompressor {
   unsigned joins_ = 0;   // chunks the join went on to
   bool missed_ = false;  // the round ended where two parses did not meet
 
+  // A round on one thread codes at least this much (its lanes would gain
+  // less than they cost on less).
+  static constexpr std::size_t kLeastAloneRound = 16 * 1024;
+
+  bool enabled_ = true;
   unsigned threads_;
   std::size_t chunk_;
   std::size_t overlap_;
@@ -159,6 +156,8 @@ class FrozenCompressor {
   bool ramp_ = true;
   LzwStats* stats_;
   // The buffers before the team, so the team (its threads joined) goes first.
+  FrozenTable table_;
+  bool table_built_ = false;  // for the dictionary as it is now
   std::unique_ptr<FrozenChunk[]> chunks_;
   std::unique_ptr<std::uint16_t[]> codes_;
   std::unique_ptr<std::uint64_t[]> heads_;
