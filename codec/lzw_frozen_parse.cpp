@@ -1,5 +1,6 @@
 #include "codec/lzw_frozen_parse.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -292,14 +293,14 @@ bool FrozenTable::allocate() {
 
 void FrozenTable::build(const Dictionary& dictionary) {
   std::uint64_t* const buckets = buckets_.get();
-  std::memset(buckets, 0, sizeof(std::uint64_t) << kBucketBits);
+  std::fill_n(buckets, std::size_t{1} << kBucketBits, std::uint64_t{kEmpty} << 32 | kEmpty);
   dictionary.for_each_full([buckets](unsigned prefix, unsigned byte, unsigned code) {
     std::uint64_t& bucket = buckets[bucket_of(prefix, byte)];
-    const std::uint64_t slot = std::uint64_t{code} << 16 | byte;
-    if ((bucket & 0xFFFFFFFFu) == 0) {
-      bucket |= slot;
-    } else if ((bucket & 0x7FFFFFFF00000000ull) == 0) {
-      bucket |= slot << 32;
+    const std::uint64_t slot = std::uint64_t{byte} << 16 | code;
+    if (static_cast<std::uint32_t>(bucket) == kEmpty) {
+      bucket = (bucket & ~std::uint64_t{0xFFFFFFFFu}) | slot;
+    } else if ((bucket >> 32) == kEmpty) {
+      bucket = (bucket & 0xFFFFFFFFu) | slot << 32;
     } else {
       bucket |= kOverflowed;
     }

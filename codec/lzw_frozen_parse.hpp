@@ -72,19 +72,18 @@ class FrozenTable {
 
   // The code of the pair, 0 when it is not there; but where `unsure` (1)
   // the bucket overflowed, and for a pair not found in it the dictionary
-  // must say. No branch: the byte is taken out of both slots at once, and
-  // the slot it leaves with a tag of zero holds the pair (an empty slot,
-  // all zero, gives code 0 whatever it matches).
+  // must say. No branch: the byte is taken out of both slots' tags at
+  // once, and a slot left below 2^16 holds the pair (an empty slot never
+  // is).
   static unsigned pick(std::uint64_t bucket, unsigned byte) {
-    const std::uint64_t both = bucket ^ (std::uint64_t{byte} * 0x0000000100000001ull);
+    const std::uint64_t both = bucket ^ kByteTags.of[byte];
     const auto low = static_cast<std::uint32_t>(both);
     const auto high = static_cast<std::uint32_t>(both >> 32);
-    return (low >> 16 & all_if_zero(low & 0xFFFFu)) | (high >> 16 & kCodeMask & all_if_zero(high & 0xFFFFu));
+    std::uint32_t code = low < 0x10000u ? low : 0;
+    code = high < 0x10000u ? high : code;
+    return code & kCodeMask;
   }
-  // All ones for 0, else 0, for values below 2^31: by arithmetic, where a
-  // comparison would become a branch on the data.
-  static std::uint32_t all_if_zero(std::uint32_t value) { return 0u - ((value - 1) >> 31); }
-  static unsigned unsure(std::uint64_t bucket) { return static_cast<unsigned>(bucket >> 63); }
+  static unsigned unsure(std::uint64_t bucket) { return static_cast<unsigned>(bucket >> 15) & 1u; }
 
   const std::uint64_t* buckets() const { return buckets_.get(); }
 
@@ -99,11 +98,21 @@ class FrozenTable {
   static_assert((std::size_t{1} << kBucketBits) > kLzwMaxCode, "a prefix fits the bucket number");
 
  private:
-  // A slot: the code in bits 16-29, the byte in bits 0-7; all zero when
-  // empty. The top bit of a bucket (bit 31 of its second slot): a pair
-  // found both slots taken.
+  // A slot: the byte in bits 16-23, the code in bits 0-13; kEmpty, whose
+  // tag no byte has, when empty. Bit 15 of a bucket (of its first slot): a
+  // pair found both slots taken.
+  static constexpr std::uint32_t kEmpty = 0xFF000000u;
   static constexpr std::uint32_t kCodeMask = 0x3FFFu;
-  static constexpr std::uint64_t kOverflowed = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kOverflowed = 1u << 15;
+  // Each byte as the tag of both slots.
+  struct ByteTags {
+    std::uint64_t of[256];
+  };
+  static constexpr ByteTags kByteTags = [] {
+    ByteTags tags{};
+    for (std::uint64_t byte = 0; byte < 256; ++byte) tags.of[byte] = byte << 16 | byte << 48;
+    return tags;
+  }();
 
   std::unique_ptr<std::uint64_t[]> buckets_;
 };
