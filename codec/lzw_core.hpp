@@ -130,14 +130,16 @@ struct LzwStats {
   std::uint64_t round_bytes = 0;    // input bytes (compression) or output bytes (decompression) they coded
   std::uint64_t missed_joins = 0;   // chunks whose parse did not meet the one before it in time
   std::uint64_t unpaid_rounds = 0;  // decompression rounds no faster than the loop alone
-  std::uint64_t lane_chunks = 0;    // compression: chunks parsed in lanes (several parses by turns on one thread)
-  std::uint64_t lane_misses = 0;    // of them, those whose lanes did not meet
+  std::uint64_t lane_chunks =
+      0;  // compression: chunks parsed in lanes (several parses by turns on one thread)
+  std::uint64_t lane_misses = 0;  // of them, those whose lanes did not meet
 };
 
 // How a run goes; the output is the same bytes whatever is chosen here.
 struct LzwOptions {
-  // 1: the sequential codec; more: where the dictionary is frozen, chunks
-  // are coded on this many threads (at most kLzwMaxThreads).
+  // Where the dictionary is frozen, chunks are coded on this many threads
+  // (at most kLzwMaxThreads); on one, the compressor's chunks are parsed in
+  // lanes (see lzw_frozen_parse.hpp), and 1 gives the sequential decoder.
   unsigned threads = 1;
   // Bytes asked of the reader at a time, and the size of the output blocks;
   // 0: kLzwBlockSize, or for the input of several threads kLzwRoundChunks

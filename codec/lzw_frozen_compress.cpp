@@ -18,8 +18,9 @@ std::size_t head_words(std::size_t overlap) {
   return overlap / 64 + 1;
 }
 
-// Lanes pay where strings are shorter than this on average (measured: at 5
-// bytes they take 0.75 of the time of one parse at a time, at 44 bytes 1.5).
+// Lanes pay where strings are shorter than this on average (measured on one
+// thread: records, about 5 bytes a string, 4.6 ns a byte in lanes against
+// 6.6 alone; near-identical records, 44 bytes a string, 3.5 against 2.9).
 constexpr std::size_t kLongestLaneStrings = 12;
 // After a round on one thread found the strings too long for lanes, the
 // loop alone codes this much before the next.
@@ -202,7 +203,8 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   if (!team_) {
     // Without lanes a round on one thread only adds the join's work: the
     // loop goes on alone for a while before lanes are tried again.
-    if (!lanes_pay_.load(std::memory_order_relaxed)) sequential_until_ = window_offset + resume_ + kAloneRetry;
+    if (!lanes_pay_.load(std::memory_order_relaxed))
+      sequential_until_ = window_offset + resume_ + kAloneRetry;
   } else if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
     const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
     sequential_until_ = window_offset + resume_ + (std::uint64_t{chunk_} << doublings);

@@ -96,7 +96,8 @@ void parse_alone(FrozenChunk& job, const std::atomic<bool>& cancel) {
   const std::uint8_t* const head_end = window + job.head_end;
   if (head_end > begin) mark(job.head, 0);
   Parse parse = begin_at(begin, job.codes);
-  const ScanEnd end = scan(job.tables, parse, stop, window + job.window_end, job.head, begin, head_end, cancel);
+  const ScanEnd end =
+      scan(job.tables, parse, stop, window + job.window_end, job.head, begin, head_end, cancel);
   job.count = static_cast<std::size_t>(parse.out - job.codes);
   job.end = static_cast<std::size_t>(string_after(parse, end, job.tables.lengths) - window);
 }
@@ -161,8 +162,8 @@ template <>
 // false. Lane `before` ends past next + kLaneOverlap, so its string starts
 // from `next` on are at most kLaneOverlap and its end.
 bool meet(const std::uint16_t* lengths, const std::uint16_t* before, std::size_t from, std::size_t count,
-          const std::uint8_t* end, const std::uint8_t* next, const std::uint16_t* after, std::size_t after_count,
-          std::size_t& before_meet, std::size_t& after_meet) {
+          const std::uint8_t* end, const std::uint8_t* next, const std::uint16_t* after,
+          std::size_t after_count, std::size_t& before_meet, std::size_t& after_meet) {
   // The string starts of lane `before` from `next` on, in order: collected
   // back from its end.
   const std::uint8_t* starts[kLaneOverlap + 1];
@@ -246,7 +247,8 @@ bool parse_in_lanes(FrozenChunk& job, const FrozenTable& table, const std::atomi
   // The chunk's head: lane 0's string starts.
   if (head_end > begin) {
     const std::uint8_t* pos = begin;
-    for (const std::uint16_t* code = region[0]; pos < head_end && code < lanes[0].out; pos += lengths[*code++])
+    for (const std::uint16_t* code = region[0]; pos < head_end && code < lanes[0].out;
+         pos += lengths[*code++])
       mark(job.head, static_cast<std::size_t>(pos - begin));
   }
 
@@ -261,9 +263,9 @@ bool parse_in_lanes(FrozenChunk& job, const FrozenTable& table, const std::atomi
     const auto count = static_cast<std::size_t>(lanes[i].out - region[i]);
     std::size_t keep = count;
     std::size_t next_from = 0;
-    const bool met = i + 1 < Lanes &&
-                     meet(lengths, region[i], from, count, lane_end, starts[i + 1], region[i + 1],
-                          static_cast<std::size_t>(lanes[i + 1].out - region[i + 1]), keep, next_from);
+    const bool met =
+        i + 1 < Lanes && meet(lengths, region[i], from, count, lane_end, starts[i + 1], region[i + 1],
+                              static_cast<std::size_t>(lanes[i + 1].out - region[i + 1]), keep, next_from);
     std::memmove(write, region[i] + from, (keep - from) * sizeof *write);
     write += keep - from;
     if (i + 1 == Lanes || (!met && ends[i] == ScanEnd::kUnfinished)) {

@@ -3,6 +3,8 @@
 // meets, for chunks that start and stop anywhere, that end inside a string
 // running to the end of the buffer, whose lanes never meet, and with the
 // pairs the lanes' table had no room for. A cancelled parse stops.
+#include "codec/lzw_frozen_parse.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,7 +16,6 @@
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_dictionary.hpp"
-#include "codec/lzw_frozen_parse.hpp"
 #include "tests/codec/lzw_reference.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 
