@@ -274,13 +274,37 @@ bool parse_in_lanes(FrozenChunk& job, const FrozenTable& table, const std::atomi
       return true;
     }
     if (!met) {
-      // They did not meet: lane i goes on alone to the chunk's stop.
-      job.lanes_met = false;
+      // Not within the overlap: lane i goes on alone, a string at a time,
+      // until it reaches a string start of the next lane (as long as the
+      // codes it adds stay clear of that lane's), else to the chunk's stop.
+      const std::uint16_t* const next_codes = region[i + 1];
+      const auto next_count = static_cast<std::size_t>(lanes[i + 1].out - next_codes);
+      const std::uint8_t* at = starts[i + 1];
+      std::size_t j = 0;
       Parse rest = begin_at(lane_end, write);
-      const ScanEnd last = scan(dictionary, rest, stop, end, nullptr, nullptr, nullptr, cancel);
-      job.count = static_cast<std::size_t>(rest.out - job.codes);
-      job.end = static_cast<std::size_t>(string_after(rest, last, lengths) - window);
-      return true;
+      const std::uint8_t* string_start = lane_end;
+      for (;;) {
+        while (at < string_start && j < next_count) at += lengths[next_codes[j++]];
+        if (at == string_start) break;  // met
+        if (j == next_count || rest.out >= next_codes + j) {
+          job.lanes_met = false;
+          const ScanEnd last = scan(dictionary, rest, stop, end, nullptr, nullptr, nullptr, cancel);
+          job.count = static_cast<std::size_t>(rest.out - job.codes);
+          job.end = static_cast<std::size_t>(string_after(rest, last, lengths) - window);
+          return true;
+        }
+        const ScanEnd one = scan(dictionary, rest, string_start + 1, end, nullptr, nullptr, nullptr, cancel);
+        if (one != ScanEnd::kStopped) {
+          job.lanes_met = false;
+          job.count = static_cast<std::size_t>(rest.out - job.codes);
+          job.end = static_cast<std::size_t>(string_after(rest, one, lengths) - window);
+          return true;
+        }
+        string_start = rest.p;
+        rest = begin_at(string_start, rest.out);
+      }
+      write = rest.out;
+      next_from = j;
     }
     from = next_from;
   }

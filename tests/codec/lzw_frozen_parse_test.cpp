@@ -130,6 +130,11 @@ TEST(LzwFrozenParse, LanesGiveThePlainParseOnEveryKindOfData) {
     Bytes training;
     Bytes input;
   };
+  // Parses of a random block said over and over meet, but some way past
+  // the lanes' overlap.
+  Bytes block = testing::random_bytes(5003, 32);
+  Bytes repeated;
+  for (int i = 0; i < 100; ++i) repeated.insert(repeated.end(), block.begin(), block.end());
   Bytes blanks = testing::record_file(200000, 31);
   blanks.insert(blanks.begin() + 100000, 150000, static_cast<std::uint8_t>(' '));
   const std::vector<Case> cases = {
@@ -138,6 +143,7 @@ TEST(LzwFrozenParse, LanesGiveThePlainParseOnEveryKindOfData) {
       {"phrases", testing::phrases(300000, 5), testing::phrases(400000, 6)},
       {"random bytes", testing::random_bytes(300000, 7), testing::random_bytes(300000, 8)},
       {"zeros", Bytes(3000000, 0), Bytes(400000, 0)},
+      {"a random block over and over", repeated, repeated},
       // Parses in a long run of blanks keep their distance: lanes that
       // start in it do not meet.
       {"a run of blanks in records", testing::record_file(300000, 9), blanks},
@@ -147,7 +153,7 @@ TEST(LzwFrozenParse, LanesGiveThePlainParseOnEveryKindOfData) {
     const FullDictionary full(c.training);
     const Counts counts = expect_lanes_agree(full, c.input);
     EXPECT_GE(counts.in_lanes, 5) << "chunks long enough are parsed in lanes";
-    if (c.name == "records" || c.name == "phrases") {
+    if (c.name == "records" || c.name == "phrases" || c.name == "a random block over and over") {
       EXPECT_EQ(counts.missed, 0) << "lanes meet on such data";
     }
     if (c.name.rfind("a run of blanks", 0) == 0) {
