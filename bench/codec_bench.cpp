@@ -3,7 +3,8 @@
 // zeros, random bytes, text and random bytes by turns (every 100 KB and
 // every 300 KB: the dictionary freezes and is reset by turns) and
 // near-identical records (long strings), each on one thread and on the
-// default number, with the ratio of the two: threads must never cost time.
+// default number (and on two), with the ratio to one: threads must never
+// cost time.
 // The comparison with compress(1) as whole processes (wall time, peak
 // memory) is scripts/bench-codec.
 #include <unistd.h>
@@ -54,7 +55,9 @@ void measure(const char* name, const Bytes& input, const std::string& scratch) {
   Bytes back;
   int status = 0;
   double alone[2] = {0, 0};
-  for (const unsigned threads : {1u, zam::codec::lzw_threads()}) {
+  // One thread, two (one helper: the sharing that pays least) and the
+  // default.
+  for (const unsigned threads : {1u, 2u, zam::codec::lzw_threads()}) {
     zam::codec::LzwOptions options;
     options.threads = threads;
     const double compress = best_seconds([&] {

@@ -66,6 +66,10 @@ bool FrozenCompressor::prepare() {
     // a few times as long as its join), near enough that a round that ends
     // early has spent little.
     ahead_ = 2 * (team_->size() - 1);
+    // A lone helper would take each chunk as soon as the join may need it,
+    // and the join would wait on every one: the two threads take turns
+    // instead, the helper the odd chunks and the join the even ones.
+    helper_stride_ = team_->size() == 2 ? 2 : 1;
   }
   const unsigned parts = alone ? 1 : kMaxParts;
   codes_.reset(new (std::nothrow) std::uint16_t[parts * capacity_]);
@@ -95,7 +99,7 @@ void FrozenCompressor::work(void* context, unsigned part) {
 }
 
 bool FrozenCompressor::parse_one() {
-  const unsigned part = next_part_.fetch_add(1, std::memory_order_relaxed);
+  const unsigned part = next_part_.fetch_add(helper_stride_, std::memory_order_relaxed);
   if (part >= parts_) return false;
   for (;;) {
     if (stopped_.load(std::memory_order_acquire)) return false;

@@ -144,8 +144,9 @@ class FrozenCompressor {
   unsigned threads_;
   std::size_t chunk_;
   std::size_t overlap_;
-  std::size_t capacity_;  // codes a chunk's parse may hold
-  unsigned ahead_ = 0;    // how many chunks past the join's a helper may parse
+  std::size_t capacity_;        // codes a chunk's parse may hold
+  unsigned ahead_ = 0;          // how many chunks past the join's a helper may parse
+  unsigned helper_stride_ = 1;  // the helpers take every chunk from the second, or every other one
   // After rounds that failed to link up: the input before this place of the
   // whole input is left to the sequential loop.
   std::uint64_t sequential_until_ = 0;
