@@ -3,6 +3,7 @@
 #include "codec/lzw_file.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,15 +261,23 @@ void lzw_decompress_path(const std::string& input_path, const std::string& outpu
 
 unsigned lzw_threads() {
   constexpr unsigned kMachineMost = 8;
+  // The processors this process may run on: more threads than those only
+  // wait on one another (a round waits on a helper that is not running).
+  unsigned processors = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+  if (processors == 0) processors = 1;
+  unsigned wanted = processors < kMachineMost ? processors : kMachineMost;
   if (const char* text = std::getenv("ZAM_THREADS"); text != nullptr && *text != '\0') {
     unsigned value = 0;
     const char* const end = text + std::strlen(text);
     const auto [rest, error] = std::from_chars(text, end, value);
-    if (error == std::errc() && rest == end && value >= 1) return detail::thread_count(value);
-    if (error == std::errc::result_out_of_range) return kLzwMaxThreads;
+    if (error == std::errc() && rest == end && value >= 1) wanted = value;
+    if (error == std::errc::result_out_of_range) wanted = kLzwMaxThreads;
   }
-  const unsigned machine = std::thread::hardware_concurrency();
-  return machine == 0 ? 1 : machine < kMachineMost ? machine : kMachineMost;
+  return detail::thread_count(wanted < processors ? wanted : processors);
 }
 
 void LZW_COMPRESS(std::string_view input_name, std::string_view output_name, int& status) {

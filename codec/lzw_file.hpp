@@ -53,8 +53,8 @@ void lzw_decompress_path(const std::string& input_path, const std::string& outpu
                          LzwFault* fault = nullptr, const LzwProgress* progress = nullptr);
 
 // The threads the entry points code with: ZAM_THREADS when it is a number
-// from 1 (the sequential codec) up (at most 16), else one a processor of
-// this machine, at most 8.
+// from 1 up (at most 16), else one a processor, at most 8; never more than
+// the processors this process may run on.
 unsigned lzw_threads();
 
 }  // namespace zam::codec

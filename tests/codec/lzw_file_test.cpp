@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -388,6 +389,35 @@ TEST_F(LzwDosNameTest, PipesAndDevicesInPlaceOfPackageFilesAreRefused) {
   LZW_COMPRESS("DATA.FIL", "DATA.LZW", status);
   EXPECT_EQ(status, files::kAccessDenied);
   EXPECT_FALSE(fs::exists(path("PKG/DATA.LZW")));
+}
+
+TEST(LzwThreads, NeverMoreThanTheProcessorsThisProcessMayRunOn) {
+  // ZAM_THREADS asks; the processors the process may run on cap it (more
+  // threads than those would only wait on one another).
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &saved)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  struct Case {
+    const char* asked;
+    unsigned expected;
+  };
+  for (const Case& c : {Case{"16", 1}, Case{"1", 1}, Case{"", 1}, Case{"many", 1}}) {
+    setenv("ZAM_THREADS", c.asked, 1);
+    EXPECT_EQ(lzw_threads(), c.expected) << "ZAM_THREADS=" << c.asked << " on one processor";
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  const auto processors = static_cast<unsigned>(CPU_COUNT(&saved));
+  setenv("ZAM_THREADS", "2", 1);
+  EXPECT_EQ(lzw_threads(), processors >= 2 ? 2u : 1u);
+  setenv("ZAM_THREADS", "99999999999999999999", 1);
+  EXPECT_EQ(lzw_threads(), processors < kLzwMaxThreads ? processors : kLzwMaxThreads);
+  unsetenv("ZAM_THREADS");
+  EXPECT_EQ(lzw_threads(), processors < 8 ? processors : 8u);
 }
 
 }  // namespace
