@@ -25,14 +25,14 @@ int lzw_compress(LzwCompressWork& work, std::uint64_t input_size, LzwReader& rea
   const std::size_t input_block = options.block_size != 0 ? options.block_size
                                   : threads > 1           ? kLzwRoundChunks * chunk
                                                           : kLzwBlockSize;
-  RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
-  if (!buffers.ok()) return kLzwNoMemory;
-  ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
   // The input is read a block at a time except where a round is due (the
   // dictionary frozen and tested, no back-off running): only a round has a
-  // use for a wide window.
+  // use for a wide window, and the wide buffer is obtained only then.
   const bool narrow_reads = threads > 1 && options.block_size == 0;
-  if (narrow_reads) in.read_up_to(kLzwBlockSize);
+  RunBuffers buffers(input_block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size,
+                     narrow_reads ? kLzwBlockSize : 0);
+  if (!buffers.ok()) return kLzwNoMemory;
+  ByteSource in(buffers, input_size, reader);
   CodeWriter codes(buffers.output.get(), buffers.output_block, writer);
   Dictionary dictionary(work);
   FrozenCompressor frozen(threads, chunk, buffers.input_block, options.stats);

@@ -27,13 +27,13 @@ int lzw_decompress(LzwDecompressWork& work, std::uint64_t input_size, LzwReader&
   const std::size_t block = options.block_size != 0 ? options.block_size
                             : frozen.enabled()      ? threads * chunk
                                                     : kLzwBlockSize;
-  RunBuffers buffers(block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size);
-  if (!buffers.ok()) return kLzwNoMemory;
-  ByteSource in(buffers.input.get(), buffers.input_block, input_size, reader);
   // The input is read a block at a time except while rounds run: only they
-  // have a use for a wide window, and first touching its pages costs.
+  // have a use for a wide window, which is obtained only then.
   const bool narrow_reads = frozen.enabled() && options.block_size == 0;
-  if (narrow_reads) in.read_up_to(kLzwBlockSize);
+  RunBuffers buffers(block, options.block_size != 0 ? options.block_size : kLzwBlockSize, input_size,
+                     narrow_reads ? kLzwBlockSize : 0);
+  if (!buffers.ok()) return kLzwNoMemory;
+  ByteSource in(buffers, input_size, reader);
   LzwString* const strings = work.strings;
   for (unsigned byte = 0; byte < 256; ++byte) {
     strings[byte] = LzwString{{byte, 0}, 0, 1, static_cast<std::uint8_t>(byte)};

@@ -21,37 +21,67 @@ constexpr unsigned largest_code(unsigned width) {
 // a time, the decompressor sixteen (see LzwDecompressWork).
 inline constexpr std::size_t kBufferSlack = 16;
 
-// The block buffers of a run, obtained once at its start: the input's no
-// larger than the input, when its size is known.
+// The block buffers of a run, obtained at its start: the input's no larger
+// than the input, when its size is known. A wide input buffer may begin
+// narrow (`narrow` bytes) and be widened when a round first wants it: where
+// no round runs, the wide one would cost its mapping and nothing else.
 struct RunBuffers {
-  RunBuffers(std::size_t input_capacity, std::size_t output_capacity, std::uint64_t input_size)
+  RunBuffers(std::size_t input_capacity, std::size_t output_capacity, std::uint64_t input_size,
+             std::size_t narrow = 0)
       : input_block(input_size < input_capacity ? (input_size == 0 ? 1 : static_cast<std::size_t>(input_size))
                                                 : input_capacity),
+        input_room(narrow != 0 && narrow < input_block ? narrow : input_block),
         output_block(output_capacity) {
-    // One byte past the end, zero, that the loops may look at (never use);
-    // the rest is left untouched, so pages no read reaches cost nothing.
-    input.reset(new (std::nothrow) std::uint8_t[input_block + 1]);
-    if (input) input[input_block] = 0;
+    input = input_buffer(input_room);
     output.reset(new (std::nothrow) std::uint8_t[output_block + kBufferSlack]);
   }
   bool ok() const { return input != nullptr && output != nullptr; }
 
-  std::size_t input_block;
+  // The input buffer at its full size, its bytes dropped; false (and the
+  // buffer as it was) without the memory.
+  bool widen() {
+    if (input_room == input_block) return true;
+    std::unique_ptr<std::uint8_t[]> wide = input_buffer(input_block);
+    if (!wide) return false;
+    input = std::move(wide);
+    input_room = input_block;
+    return true;
+  }
+
+  std::size_t input_block;  // the input buffer's full size
+  std::size_t input_room;   // its size now
   std::size_t output_block;
   std::unique_ptr<std::uint8_t[]> input;
   std::unique_ptr<std::uint8_t[]> output;
+
+ private:
+  // One byte past the end, zero, that the loops may look at (never use);
+  // the rest is left untouched, so pages no read reaches cost nothing.
+  static std::unique_ptr<std::uint8_t[]> input_buffer(std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size + 1]);
+    if (buffer) buffer[size] = 0;
+    return buffer;
+  }
 };
 
 // Bytes in through the input buffer, stopping at the size given.
 class ByteSource {
  public:
-  ByteSource(std::uint8_t* buffer, std::size_t capacity, std::uint64_t size, LzwReader& reader)
-      : buffer_(buffer), capacity_(capacity), read_size_(capacity), size_(size), reader_(reader) {}
+  ByteSource(RunBuffers& buffers, std::uint64_t size, LzwReader& reader)
+      : buffers_(buffers),
+        buffer_(buffers.input.get()),
+        read_size_(buffers.input_room),
+        size_(size),
+        reader_(reader) {}
 
   // How much one refill asks for: the whole buffer (the default), or less
   // while the caller has no use for a wide window; filling 2 MiB a time
   // costs cache that a loop on one thread never wins back.
-  void read_up_to(std::size_t bytes) { read_size_ = bytes == 0 ? 1 : bytes < capacity_ ? bytes : capacity_; }
+  // Asking for more than the buffer holds widens it at the next refill.
+  void read_up_to(std::size_t bytes) {
+    const std::size_t most = buffers_.input_block;
+    read_size_ = bytes == 0 ? 1 : bytes < most ? bytes : most;
+  }
 
   // The bytes of the buffer not taken yet; the loops take them in place.
   const std::uint8_t* cursor() const { return buffer_ + position_; }
@@ -79,8 +109,11 @@ class ByteSource {
     status = kLzwOk;
     if (position_ < fill_) return true;
     if (taken_ == size_) return false;
+    // The buffer holds nothing still wanted: it can be swapped for a wider.
+    if (read_size_ > buffers_.input_room && buffers_.widen()) buffer_ = buffers_.input.get();
+    const std::size_t room = read_size_ < buffers_.input_room ? read_size_ : buffers_.input_room;
     const std::uint64_t remaining = size_ - taken_;
-    const std::size_t want = remaining < read_size_ ? static_cast<std::size_t>(remaining) : read_size_;
+    const std::size_t want = remaining < room ? static_cast<std::size_t>(remaining) : room;
     std::size_t got = 0;
     status = reader_.read_block(buffer_, want, got);
     if (status != kLzwOk) return false;
@@ -98,8 +131,8 @@ class ByteSource {
   }
 
  private:
+  RunBuffers& buffers_;
   std::uint8_t* buffer_;
-  std::size_t capacity_;
   std::size_t read_size_;
   std::uint64_t size_;
   LzwReader& reader_;
