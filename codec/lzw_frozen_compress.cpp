@@ -1,5 +1,6 @@
 #include "codec/lzw_frozen_compress.hpp"
 
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -18,13 +19,12 @@ std::size_t head_words(std::size_t overlap) {
   return overlap / 64 + 1;
 }
 
-// Lanes pay where strings are shorter than this on average (measured on one
-// thread: records, about 5 bytes a string, 4.6 ns a byte in lanes against
-// 6.6 alone; near-identical records, 44 bytes a string, 3.5 against 2.9).
-constexpr std::size_t kLongestLaneStrings = 12;
-// After a round on one thread found the strings too long for lanes, the
-// loop alone codes this much before the next.
+// After rounds on one thread found lanes no faster than one parse at a
+// time, the loop alone codes this much before lanes are tried again.
 constexpr std::uint64_t kAloneRetry = 4u << 20;
+// Chunks shorter than this are not timed (too short for lanes, or for the
+// clock).
+constexpr std::size_t kLeastTimedChunk = 16 * 1024;
 // A round that ends sooner than this many chunks from its start costs more
 // than it saves (measured on text and random bytes alternating every 100 KB
 // and every 300 KB).
@@ -44,6 +44,21 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 
 // A parse records one code for each string that starts before its stop, so
 // a chunk's codes are at most its size and the overlap.
+void ParseChoice::record(bool in_lanes, std::uint64_t ns, std::size_t bytes) {
+  const double per_byte = static_cast<double>(ns) / static_cast<double>(bytes);
+  double& pace = in_lanes ? lanes_ : alone_;
+  pace = pace == 0 ? per_byte : 0.75 * pace + 0.25 * per_byte;
+}
+
+bool ParseChoice::next() {
+  if (lanes_ == 0) return true;
+  if (alone_ == 0) return false;
+  const bool lanes = prefers_lanes();
+  if (++since_other_ < kTryOtherEvery) return lanes;
+  since_other_ = 0;
+  return !lanes;
+}
+
 FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, std::size_t window, LzwStats* stats)
     : threads_(thread_count(threads)),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
@@ -115,8 +130,12 @@ bool FrozenCompressor::parse_one() {
 
 void FrozenCompressor::parse_chunk(unsigned part) {
   FrozenChunk& chunk = chunks_[part];
-  const bool lanes = table_.ok() && lanes_pay_.load(std::memory_order_relaxed);
-  parse_frozen(chunk, lanes ? &table_ : nullptr, stopped_);
+  chunk.lanes_asked = table_.ok() && lanes_pay_.load(std::memory_order_relaxed);
+  const auto started = std::chrono::steady_clock::now();
+  parse_frozen(chunk, chunk.lanes_asked ? &table_ : nullptr, stopped_);
+  chunk.parse_ns = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+          .count());
   chunk.state.store(kChunkParsed, std::memory_order_release);
   chunk.state.notify_all();
 }
@@ -152,6 +171,7 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   if (table_.ok() && !table_built_) {
     table_.build(dictionary);
     table_built_ = true;
+    table_cold_ = true;
   }
 
   const DictionaryTables tables = dictionary.tables();
@@ -206,9 +226,11 @@ int FrozenCompressor::round(const Dictionary& dictionary, const std::uint8_t* wi
   const std::size_t covered = resume_ - start;
   if (!team_) {
     // Without lanes a round on one thread only adds the join's work: the
-    // loop goes on alone for a while before lanes are tried again.
-    if (!lanes_pay_.load(std::memory_order_relaxed))
+    // loop goes on alone for a while, then lanes are tried again.
+    if (!choice_.prefers_lanes()) {
       sequential_until_ = window_offset + resume_ + kAloneRetry;
+      lanes_pay_.store(true, std::memory_order_relaxed);
+    }
   } else if ((cleared_ || missed_) && covered < kPayingChunks * chunk_) {
     const unsigned doublings = kFirstBackOff + (failures_ < kMostBackOffs ? failures_ : kMostBackOffs);
     sequential_until_ = window_offset + resume_ + (std::uint64_t{chunk_} << doublings);
@@ -245,9 +267,15 @@ void FrozenCompressor::join() {
   for (;;) {
     await_chunk(k);
     const FrozenChunk& chunk = chunks_[k];
-    if (chunk.count > 0) {
+    if (table_.ok()) {
       const std::size_t bytes = chunk.end - chunk.begin;
-      lanes_pay_.store(bytes < kLongestLaneStrings * chunk.count, std::memory_order_relaxed);
+      // The first parse with a new table finds it out of the cache: not a
+      // fair timing.
+      if (chunk.lanes_asked == chunk.in_lanes && bytes >= kLeastTimedChunk &&
+          !(table_cold_ && chunk.in_lanes))
+        choice_.record(chunk.in_lanes, chunk.parse_ns, bytes);
+      if (chunk.in_lanes) table_cold_ = false;
+      lanes_pay_.store(choice_.next(), std::memory_order_relaxed);
     }
     if (stats_ != nullptr && chunk.in_lanes) {
       ++stats_->lane_chunks;

@@ -48,6 +48,31 @@ struct RatioState {
   std::uint32_t best_ratio;
 };
 
+// Which way of parsing a chunk is the faster on the data at hand, in lanes
+// or alone: lanes win where the ends of strings come at random (a branch
+// the processor keeps missing, when alone), one parse at a time where they
+// come in a pattern it learns (near-identical records: 2.9 ns a byte alone,
+// 3.5 in lanes). Each chunk's parse is timed, and every so often a chunk is
+// parsed the other way, in case that has changed.
+class ParseChoice {
+ public:
+  // A chunk of `bytes` parsed in `ns`.
+  void record(bool in_lanes, std::uint64_t ns, std::size_t bytes);
+  // Whether the next chunk goes in lanes.
+  bool next();
+  // Whether lanes are the faster, as far as is known.
+  bool prefers_lanes() const { return lanes_ == 0 || alone_ == 0 || lanes_ <= kLanesMargin * alone_; }
+
+ private:
+  static constexpr unsigned kTryOtherEvery = 32;
+  // Lanes are kept unless one parse at a time is clearly the faster: a
+  // timing can be thrown off (a cold cache, another process).
+  static constexpr double kLanesMargin = 1.1;
+  double lanes_ = 0;  // nanoseconds a byte, smoothed; 0: not timed yet
+  double alone_ = 0;
+  unsigned since_other_ = 0;
+};
+
 class FrozenCompressor {
  public:
   // After a reset, the sequential loop alone codes this many chunks' worth
@@ -79,7 +104,6 @@ class FrozenCompressor {
   // next: rounds wait until its frozen stretch has shown itself long.
   void dictionary_reset(std::uint64_t offset) {
     table_built_ = false;
-    lanes_pay_.store(true, std::memory_order_relaxed);  // the new dictionary is judged afresh
     const std::uint64_t until = offset + kProbationChunks * chunk_;
     if (until > sequential_until_) sequential_until_ = until;
   }
@@ -124,10 +148,8 @@ class FrozenCompressor {
   alignas(kCacheLine) std::atomic<unsigned> next_part_{0};  // the next chunk for a helper
   std::atomic<unsigned> joined_{0};                         // the chunk the join is at
   std::atomic<bool> stopped_{false};
-  // Whether chunks are parsed in lanes: they pay where strings are short
-  // (the end of a string is then a branch the processor keeps missing);
-  // on long strings one parse at a time is faster. Judged by the chunks
-  // the join takes.
+  // Whether chunks are parsed in lanes now (see ParseChoice, which the
+  // join keeps).
   std::atomic<bool> lanes_pay_{true};
   alignas(kCacheLine) int status_ = kLzwOk;
   RatioState ratio_{};
@@ -158,7 +180,9 @@ class FrozenCompressor {
   LzwStats* stats_;
   // The buffers before the team, so the team (its threads joined) goes first.
   FrozenTable table_;
+  ParseChoice choice_;
   bool table_built_ = false;  // for the dictionary as it is now
+  bool table_cold_ = false;   // and no chunk has been parsed with it yet
   std::unique_ptr<FrozenChunk[]> chunks_;
   std::unique_ptr<std::uint16_t[]> codes_;
   std::unique_ptr<std::uint64_t[]> heads_;

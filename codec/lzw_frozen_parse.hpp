@@ -41,8 +41,10 @@ struct alignas(kCacheLine) FrozenChunk {
   std::uint64_t* head;
   std::size_t count;            // codes parsed
   std::size_t end;              // the start of the string after them
+  bool lanes_asked;             // the parse was given the lanes' table
   bool in_lanes;                // parsed in lanes
   bool lanes_met;               // and they met (else the rest was parsed as one)
+  std::uint64_t parse_ns;       // how long the parse took
   std::atomic<unsigned> state;  // kChunkFree, kChunkTaken (a thread parses it) or kChunkParsed
 };
 

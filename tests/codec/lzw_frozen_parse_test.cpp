@@ -16,6 +16,7 @@
 
 #include "codec/lzw_core.hpp"
 #include "codec/lzw_dictionary.hpp"
+#include "codec/lzw_frozen_compress.hpp"
 #include "tests/codec/lzw_reference.hpp"
 #include "tests/codec/lzw_test_support.hpp"
 
@@ -183,6 +184,30 @@ TEST(LzwFrozenParse, ACancelledParseStops) {
   for (const bool lanes : {false, true}) {
     const Parsed parsed = parse(full, input, input.size(), 0, input.size(), 0, lanes, cancelled);
     EXPECT_LT(parsed.codes.size(), 10000u) << (lanes ? "in lanes" : "alone");
+  }
+}
+
+TEST(LzwFrozenParse, TheFasterWayIsChosenAndTheOtherTriedNowAndThen) {
+  // Lanes first, then one chunk alone to time it; then the faster, with
+  // the other tried every so often; lanes are kept when about as fast.
+  struct Case {
+    const char* name;
+    double lanes_ns, alone_ns;  // a byte
+    bool lanes_kept;
+  };
+  for (const Case& c : {Case{"lanes faster", 4.6, 6.6, true}, Case{"alone faster", 3.5, 2.9, false},
+                        Case{"about the same", 3.1, 3.0, true}}) {
+    SCOPED_TRACE(c.name);
+    ParseChoice choice;
+    EXPECT_TRUE(choice.next());
+    choice.record(true, static_cast<std::uint64_t>(c.lanes_ns * 65536), 65536);
+    EXPECT_FALSE(choice.next()) << "one chunk alone, to time it";
+    choice.record(false, static_cast<std::uint64_t>(c.alone_ns * 65536), 65536);
+    EXPECT_EQ(choice.prefers_lanes(), c.lanes_kept);
+    int other = 0;
+    for (int i = 0; i < 320; ++i) other += choice.next() != c.lanes_kept ? 1 : 0;
+    EXPECT_GE(other, 5);
+    EXPECT_LE(other, 20);
   }
 }
 
