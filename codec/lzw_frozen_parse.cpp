@@ -116,7 +116,7 @@ void parse_alone(FrozenChunk& job, const std::atomic<bool>& cancel) {
   const std::uint64_t bucket = buckets[FrozenTable::bucket_of(w, c)];
   unsigned code = FrozenTable::pick(bucket, c);
   // 1 when the string ends here, by arithmetic: a comparison would become
-  // a branch, and no processor can guess this one.
+  // a branch, which the processor keeps missing where strings end at random.
   unsigned ended = (code - 1) >> 31;
   if ((ended & FrozenTable::unsure(bucket)) != 0) [[unlikely]] {
     code = look_up(dictionary, w, c);

@@ -10,10 +10,12 @@
 // flight. The lanes are joined where their parses meet, by the rule the
 // rounds join chunks with, and the chunk's codes are those of one parse
 // from its start, whatever the lanes did. The stepping has no branch on the
-// data (the end of a string is a branch no processor can guess), so it
-// looks strings up in a table of its own, built once the dictionary is
-// full: a pair sits in one of the two slots of its bucket, and the few that
-// found both taken are looked up in the dictionary itself.
+// data (where strings end at random, the end of a string is a branch the
+// processor keeps missing), so it looks strings up in a table of its own,
+// built once the dictionary is full: a pair sits in one of the two slots of
+// its bucket, and the few that found both taken are looked up in the
+// dictionary itself. Where the ends come in a pattern the processor learns,
+// one parse at a time is the faster; the rounds time both (ParseChoice).
 #pragma once
 
 #include <atomic>
