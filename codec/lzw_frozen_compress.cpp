@@ -42,8 +42,6 @@ bool marked(const FrozenChunk& chunk, std::size_t pos) {
 
 }  // namespace
 
-// A parse records one code for each string that starts before its stop, so
-// a chunk's codes are at most its size and the overlap.
 void ParseChoice::record(bool in_lanes, std::uint64_t ns, std::size_t bytes) {
   const double per_byte = static_cast<double>(ns) / static_cast<double>(bytes);
   double& pace = in_lanes ? lanes_ : alone_;
@@ -59,6 +57,9 @@ bool ParseChoice::next() {
   return !lanes;
 }
 
+// A parse records one code for each string that starts before its stop, so
+// a chunk's codes are at most its size and the overlap (on one thread, the
+// window), and the room its lanes park their codes in.
 FrozenCompressor::FrozenCompressor(unsigned threads, std::size_t chunk, std::size_t window, LzwStats* stats)
     : threads_(thread_count(threads)),
       chunk_(chunk == 0 ? kLzwChunkSize : chunk),
