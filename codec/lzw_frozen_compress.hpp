@@ -1,5 +1,6 @@
-// Compression of the stretches where the dictionary is frozen, on several
-// threads. Internal to the codec.
+// Compression of the stretches where the dictionary is frozen, in rounds:
+// on several threads, or on one thread a window at a time, each chunk
+// parsed in lanes (lzw_frozen_parse.hpp). Internal to the codec.
 //
 // Once the dictionary is full at 14 bits it changes only at a reset, and the
 // greedy parse of the input from any place depends on nothing but that place.
@@ -25,7 +26,9 @@
 // loop is slower for a while after one; so rounds begin only a few chunks
 // after a reset, and a round that a reset or a missed join ends within a
 // few chunks of its start is followed by a sequential stretch, doubled while
-// rounds keep ending so.
+// rounds keep ending so. With two threads, the helper and the join take the
+// chunks by turns (a lone helper would take each one the join is about to
+// need).
 #pragma once
 
 #include <atomic>
