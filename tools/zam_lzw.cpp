@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "Compresses a file into the DATA.LZW form, or restores one from it.\n"
     "  -f, --force   replace OUT when it exists\n"
     "IN and OUT are regular files, and OUT is not IN.\n"
-    "ZAM_THREADS=N codes on N threads (1: one); by default one a processor, at most 8.\n"
+    "ZAM_THREADS=N codes on N threads (1: one); by default one a processor, at most 8;\n"
+    "never more than the processors it may run on.\n"
     "Exit status: 0 success, 1 failure (reason on stderr), 2 wrong usage.\n";
 
 // The status words of the file services and the codec, in words.
